@@ -1,0 +1,15 @@
+# kt_add_tests(<dir> LIBRARIES <libs...> [ENVIRONMENT <vars...>])
+# One test program per <dir>/*_test.cpp, named after the file, its cases registered with CTest.
+function(kt_add_tests dir)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;ENVIRONMENT;DEFINITIONS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${dir}/*_test.cpp")
+  foreach(source IN LISTS tests)
+    get_filename_component(name "${source}" NAME_WE)
+    add_executable(${name} "${source}")
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
+                          GTest::gtest_main kt_build_options)
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
+                         PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
+  endforeach()
+endfunction()

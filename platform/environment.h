@@ -1,0 +1,23 @@
+#pragma once
+// Environment variables and the directories that stand in for the original platform's.
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+std::optional<std::string> GetEnvironment(const char* name);
+
+// The directory that stands in for the Windows directory, where "drelman.ini" and "KTREG.INI"
+// live: $KT_PROFILE_DIR when set, else $XDG_CONFIG_HOME/quillon/, else ~/.config/quillon/.
+// Always ends with "/".
+std::string ProfileDirectory();
+
+// The directory of the daemons' locator files as the original takes it: the value of $TEMP as it
+// stands (no separator added), or "/tmp/" when TEMP is not set.
+std::string LocatorDirectory();
+
+// The installation-directory default: ~/tavrin/ (ends with "/").
+std::string DefaultInstallDirectory();
+
+}  // namespace platform

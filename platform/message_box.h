@@ -1,0 +1,38 @@
+#pragma once
+// Message boxes through one call. The GUI programs install a presenter that shows a QMessageBox;
+// without one the caption and text go to stderr; tests install a scripted answerer that records
+// every box.
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum MessageBoxStyle : unsigned {
+  kBoxOk = 0x0,
+  kBoxOkCancel = 0x1,
+  kBoxYesNoCancel = 0x3,
+  kBoxYesNo = 0x4,
+  kBoxIconError = 0x10,
+  kBoxIconQuestion = 0x20,
+  kBoxIconWarning = 0x30,
+  kBoxIconInformation = 0x40,
+};
+
+enum MessageBoxAnswer : int {
+  kAnswerOk = 1,
+  kAnswerCancel = 2,
+  kAnswerYes = 6,
+  kAnswerNo = 7,
+};
+
+using MessageBoxPresenter =
+    std::function<int(const std::string& text, const std::string& caption, unsigned style)>;
+
+// Shows the box and returns the answer; the default presenter writes "caption: text" to stderr and
+// answers OK (or Yes for a yes/no box).
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style);
+// Replaces the presenter; an empty function restores the default. Returns the one it replaced.
+MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
+
+}  // namespace platform

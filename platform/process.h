@@ -1,0 +1,33 @@
+#pragma once
+// Starting programs from a command line, without a shell.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Splits a command line by the original platform's rules: blanks and tabs separate words, double
+// quotes group (and are removed), a backslash before a double quote makes it literal; nothing is
+// expanded.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+// Error results of StartProcess below 32, as the original platform gives them.
+constexpr int kStartFileNotFound = 2;
+constexpr int kStartPathNotFound = 3;
+constexpr int kStartAccessDenied = 5;
+constexpr int kStartBadFormat = 11;
+
+struct StartedProcess {
+  int result = 0;    // 32 or more on success, else one of the error results above
+  int error = 0;     // the errno value of a failed start, 0 on success
+  pid_t pid = -1;    // the new process, -1 on failure
+};
+
+// Splits the command line and starts it with posix_spawnp. The child is not waited for here;
+// ReapChildren collects ended ones so that none stays a zombie.
+StartedProcess StartProcess(const std::string& commandLine);
+void ReapChildren();
+
+}  // namespace platform

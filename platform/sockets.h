@@ -1,0 +1,41 @@
+#pragma once
+// BSD sockets with the original platform's start/end pairing and one-shot readiness re-arming.
+//
+// SocketStartup and SocketCleanup keep a process-wide use count, so that their pairing is real and
+// testable; version 1.1 (0x0101) is always granted. Error codes are errno values. The read and
+// send calls below re-arm the readiness notifications of the message facility exactly as the
+// original platform does, so code that reacts to readiness messages must use them rather than
+// the raw system calls.
+
+#include <sys/socket.h>
+#include <sys/types.h>
+
+#include <cstdint>
+
+namespace platform {
+
+constexpr std::uint16_t kSocketVersion11 = 0x0101;
+
+// 0 on success, with the granted version in *granted; an error code otherwise.
+int SocketStartup(std::uint16_t requestedVersion, std::uint16_t* granted);
+// 0 on success; an error code when there was no matching start.
+int SocketCleanup();
+int SocketUseCount();
+
+// errno of the last failed socket call of this thread.
+int LastSocketError();
+
+// recv(2) with MSG_NOSIGNAL semantics; re-arms the readable notification.
+ssize_t Recv(int socket, void* buffer, std::size_t length, int flags = 0);
+// recvfrom(2); re-arms the readable notification.
+ssize_t RecvFrom(int socket, void* buffer, std::size_t length, int flags, sockaddr* from,
+                 socklen_t* fromLength);
+// send(2) without SIGPIPE; a failure with EWOULDBLOCK re-arms the writable notification.
+ssize_t Send(int socket, const void* buffer, std::size_t length, int flags = 0);
+// close(2); forgets the socket's notifications first.
+int CloseSocket(int socket);
+
+// True for 127.0.0.0/8 and ::1 (and IPv4-mapped loopback).
+bool IsLoopbackAddress(const sockaddr* address, socklen_t length);
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// The network-manager client: one shared NmClient, created at the first procedure call that finds
+// ktnmd and kept until the program ends, and one function per daemon procedure. Each function has
+// a fixed outcome when no client could be made and another when the call fails. A program learns
+// of failures through the NmErrorHandler it registers (code 1: no connection; code 2: the daemon
+// refused a request); without one, a failed start-up ends the program with exit status 2.
+
+#include <cstdint>
+
+#include "runtime/rpc_connection.h"
+#include "runtime/wire.h"
+
+class NmErrorHandler {
+ public:
+  virtual ~NmErrorHandler() = default;
+  // Ends the program with exit status 2, whatever the code.
+  virtual void OnNmError(int code);
+};
+
+class NmClient {
+ public:
+  NmClient() = default;
+  ~NmClient() = default;
+  bool Connect();
+  int Call(MessageWriter& request, MessageReader& reply);
+  int LastResult() const { return m_lastResult; }
+  RpcConnection& Connection() { return m_connection; }
+
+ private:
+  RpcConnection m_connection;
+  int m_lastResult = 0;
+  char m_locatorPath[kLocatorPathCapacity] = {};
+};
+
+// The handler must outlive every later call; a later call replaces it.
+void NmSetErrorHandler(NmErrorHandler* handler);
+void NmEnsureClient();
+// The shared client, or null.
+NmClient* NmSharedClient();
+
+// 701
+int NmGetIntSetting(const char* section, const char* key, int defaultValue);
+// 702; returns 1 in every case. The buffer follows GetStringInto's rule (no terminator for a
+// value of capacity bytes or more); on a failed call the default is copied as strncpy does.
+int NmGetStringSetting(const char* section, const char* key, const char* defaultValue,
+                       char* buffer, int capacity);
+// 710; copies what fits into out's capacity and always terminates.
+void NmQueryPath(int selector, const char* fileName, char* out, int capacity);
+// 711
+bool NmSetIntSetting(const char* section, const char* key, int value);
+// 712
+bool NmSetStringSetting(const char* section, const char* key, const char* value);
+// 713; the directory ends with "/"; copies what fits and always terminates.
+void NmGetInstallDir(char* out, int capacity);
+
+// Unit names are at most 8 characters; the buffer of ListUnits holds 9 bytes.
+constexpr int kUnitNameCapacity = 9;
+// 803: one configured unit. True when the daemon returned one: its name (cut to 8 characters,
+// terminated) and the cursor for the next request. False on no further unit, on a failed call and
+// on a reply that ends before the name.
+bool ListUnits(std::int32_t cursor, std::int32_t* nextCursor, char* unitName);

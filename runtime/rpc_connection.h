@@ -1,0 +1,104 @@
+#pragma once
+// RpcConnection owns one TCP connection to one daemon on 127.0.0.1 and carries one request and
+// its reply at a time. Transact is synchronous for its caller, but runs the message facility's
+// nested wait, so the thread's other messages keep being dispatched; all socket input and output
+// happens in reaction to "wm_SocketReady" readiness messages for the hidden "KtRpcClnt" window.
+//
+// Frames in both directions: a 4-byte big-endian body length, then the body. A request body is
+// the procedure number and its arguments; a reply body is the result code and the results.
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+
+#include "platform/message_facility.h"
+#include "runtime/wire.h"
+
+constexpr int RpcClosed = -101;
+constexpr int RpcFailed = -103;
+constexpr int RpcNotConnected = -106;
+
+// A reply longer than this is refused before anything is allocated.
+constexpr std::uint32_t kReplyLengthLimit = 32767;
+
+// Names socket steps in failure lines; the value indexes SocketOperationName.
+enum class SocketOperation : int {
+  None = 0,
+  WSAStartup = 1,
+  Socket = 2,
+  Connect = 3,
+  Send = 4,
+  Shutdown = 5,
+  Recv = 6,
+  Setsockopt = 7,
+  WSAAsyncSelect = 8,
+  Listen = 9,
+  Bind = 10,
+  Accept = 11,
+  Recvfrom = 12,
+};
+const char* SocketOperationName(SocketOperation operation);
+
+// Size of the clients' locator path buffers.
+constexpr std::size_t kLocatorPathCapacity = 100;
+
+// The full path of a daemon locator file: the locator directory, a "/" when it does not end with
+// one, then fileName. False (and out untouched beyond capacity) when the path with its terminator
+// does not fit in `capacity` bytes.
+bool LocatorPath(const char* fileName, char* out, std::size_t capacity = kLocatorPathCapacity);
+
+class RpcConnection {
+ public:
+  RpcConnection() = default;
+  // The hidden window is destroyed with the object (which closes the connection).
+  ~RpcConnection();
+  RpcConnection(const RpcConnection&) = delete;
+  RpcConnection& operator=(const RpcConnection&) = delete;
+
+  bool Open(std::uint16_t port);
+  bool IsOpen() const { return m_localPort != 0; }
+  void Close();
+  // 0, RpcClosed, RpcFailed or RpcNotConnected. The reply reader must be empty on entry; the
+  // caller releases it afterwards whatever the result.
+  int Transact(MessageWriter& request, MessageReader& reply);
+  // One readiness notification; called by the hidden window's procedure.
+  void OnSocketEvent(int event);
+  int ReportSocketFailure(SocketOperation operation, const char* checkpoint);
+
+  platform::WindowHandle Window() const { return m_window; }
+  std::uint16_t LocalPort() const { return m_localPort; }
+  SocketOperation LastFailedOperation() const { return m_lastFailedOperation; }
+  int LastSocketError() const { return m_lastSocketError; }
+
+ private:
+  // Implementation state; see rpc_connection.cpp.
+  platform::WindowHandle m_window = 0;
+  int m_socket = -1;
+  SocketOperation m_lastFailedOperation = SocketOperation::None;
+  int m_lastSocketError = 0;
+  std::uint16_t m_localPort = 0;
+  bool m_windowCreated = false;
+  MessageWriter* m_request = nullptr;
+  bool m_sent = false;
+  int m_sendResult = 0;
+  MessageReader* m_reply = nullptr;
+  enum class ReceiveState { ReadingLength, ReadingBody, Complete };
+  ReceiveState m_receiveState = ReceiveState::ReadingLength;
+  unsigned char m_lengthPrefix[4] = {};
+  std::uint32_t m_replyLength = 0;
+  int m_lengthBytesReceived = 0;
+  int m_receiveResult = 0;
+  std::clock_t m_startTime = 0;
+  // The frame being sent and how much of it is out, for sends that the socket takes in parts.
+  unsigned char* m_frame = nullptr;
+  int m_frameSize = 0;
+  int m_frameSent = 0;
+};
+
+// The result-code rule that both daemons' clients apply to every call: Transact; the result
+// becomes lastResult; when it is not negative, the first reply field is read as the result code;
+// a nonzero code is logged at level 1 ("Fail to do RPC, result code =%ld"), reported through
+// notifyError(2) when given, and becomes lastResult. A reply too short for a result code counts
+// as success. Returns lastResult.
+int CallAndCheck(RpcConnection& connection, MessageWriter& request, MessageReader& reply,
+                 int& lastResult, void (*notifyError)(int code));
