@@ -1,0 +1,47 @@
+#include "platform/environment.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+std::string WithTrailingSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+std::string HomeDirectory() {
+  if (auto home = GetEnvironment("HOME"); home && !home->empty()) return *home;
+  if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+  return "/";
+}
+
+}  // namespace
+
+std::optional<std::string> GetEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+std::string ProfileDirectory() {
+  if (auto dir = GetEnvironment("KT_PROFILE_DIR"); dir && !dir->empty())
+    return WithTrailingSlash(*dir);
+  if (auto config = GetEnvironment("XDG_CONFIG_HOME"); config && !config->empty())
+    return WithTrailingSlash(*config) + "quillon/";
+  return WithTrailingSlash(HomeDirectory()) + ".config/quillon/";
+}
+
+std::string LocatorDirectory() {
+  if (auto temp = GetEnvironment("TEMP")) return *temp;
+  return "/tmp/";
+}
+
+std::string DefaultInstallDirectory() {
+  return WithTrailingSlash(HomeDirectory()) + "tavrin/";
+}
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+#include "platform/process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <mutex>
+#include <set>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+std::mutex g_childrenMutex;
+std::set<pid_t> g_children;
+
+int StartResultOf(int error) {
+  switch (error) {
+    case ENOENT:
+      return kStartFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kStartPathNotFound;
+    case EACCES:
+    case EPERM:
+      return kStartAccessDenied;
+    case ENOEXEC:
+      return kStartBadFormat;
+    default:
+      return 0;  // out of resources, as the original says for everything else
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < commandLine.size(); ++i) {
+    const char c = commandLine[i];
+    if (c == '\\') {
+      std::size_t backslashes = 0;
+      while (i < commandLine.size() && commandLine[i] == '\\') {
+        ++backslashes;
+        ++i;
+      }
+      inWord = true;
+      if (i < commandLine.size() && commandLine[i] == '"') {
+        // 2n backslashes before a quote give n and a quote that groups; 2n+1 give n and a
+        // literal quote.
+        word.append(backslashes / 2, '\\');
+        if (backslashes % 2 == 1) {
+          word += '"';
+        } else {
+          quoted = !quoted;
+        }
+      } else {
+        word.append(backslashes, '\\');
+        --i;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inWord = true;
+      quoted = !quoted;
+      continue;
+    }
+    if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+      continue;
+    }
+    inWord = true;
+    word += c;
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+StartedProcess StartProcess(const std::string& commandLine) {
+  StartedProcess started;
+  const auto words = SplitCommandLine(commandLine);
+  if (words.empty()) {
+    started.result = kStartFileNotFound;
+    started.error = ENOENT;
+    return started;
+  }
+  std::vector<char*> argv;
+  for (const auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGCHLD, SIGHUP}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) {
+    started.result = StartResultOf(error);
+    started.error = error;
+    return started;
+  }
+  {
+    std::lock_guard lock(g_childrenMutex);
+    g_children.insert(pid);
+  }
+  started.result = 33;
+  started.pid = pid;
+  return started;
+}
+
+void ReapChildren() {
+  std::lock_guard lock(g_childrenMutex);
+  for (auto it = g_children.begin(); it != g_children.end();) {
+    int status = 0;
+    const pid_t ended = waitpid(*it, &status, WNOHANG);
+    if (ended == *it || (ended < 0 && errno == ECHILD)) {
+      it = g_children.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform
