@@ -1,0 +1,87 @@
+#include "alarm_viewer/core/log_date.h"
+
+#include <locale.h>
+
+#include <climits>
+#include <cstdint>
+#include <ctime>
+
+namespace {
+
+bool IsAtoiSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int Saturate(std::int64_t value) {
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+// The text up to the first "/" and what follows it; both are the whole text when it has none.
+std::string_view UpToSlash(std::string_view text, std::string_view& remainder) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) {
+    remainder = text;
+    return text;
+  }
+  remainder = text.substr(slash + 1);
+  return text.substr(0, slash);
+}
+
+locale_t CLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return locale;
+}
+
+}  // namespace
+
+int LeadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsAtoiSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<std::int64_t>(INT_MAX) + 1) break;  // saturated either way
+  }
+  return Saturate(negative ? -value : value);
+}
+
+int CompleteYear(int y, int referenceYear) {
+  const std::int64_t difference = static_cast<std::int64_t>(referenceYear) - y;
+  return Saturate(y + 100 * (difference / 100));
+}
+
+LogDate ParseLogDate(std::string_view firstLine, int referenceYear) {
+  std::string_view remainder;
+  const std::string_view monthText = UpToSlash(firstLine, remainder);
+  const std::string_view dayText = UpToSlash(remainder, remainder);
+  const std::string_view yearText = remainder.substr(0, remainder.find(' '));
+  LogDate date;
+  date.month = LeadingNumber(monthText);
+  date.day = LeadingNumber(dayText);
+  date.year = CompleteYear(LeadingNumber(yearText), referenceYear);
+  return date;
+}
+
+std::string FormatLogDate(const LogDate& date) {
+  const std::int64_t tmYear = static_cast<std::int64_t>(date.year) - 1900;
+  const std::int64_t tmMonth = static_cast<std::int64_t>(date.month) - 1;
+  if (tmYear > INT_MAX || tmYear < INT_MIN || tmMonth < INT_MIN) return {};
+  std::tm local{};
+  local.tm_year = static_cast<int>(tmYear);
+  local.tm_mon = static_cast<int>(tmMonth);
+  local.tm_mday = date.day;
+  local.tm_isdst = -1;
+  const std::time_t time = std::mktime(&local);
+  // -1 is also mktime's failure; both lie before 1970.
+  if (time < 0) return {};
+  char text[64];
+  const std::size_t length = strftime_l(text, sizeof text, "%B %d,%Y", &local, CLocale());
+  return std::string(text, length);
+}
