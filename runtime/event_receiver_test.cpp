@@ -1,0 +1,300 @@
+#include "runtime/event_receiver.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/message_facility.h"
+#include "platform/sockets.h"
+#include "runtime/event_reception.h"
+#include "runtime/testing/log_capture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Each test searches a small port range of its own, far above the ports that receivers of
+// other tests running at the same time take from 1024 upwards.
+constexpr std::uint16_t kRangeBase = 4700;
+constexpr std::uint16_t kRangeWidth = 8;
+
+struct RecordingSink : EventSink {
+  std::vector<std::vector<unsigned char>> datagrams;
+  bool readersStartedAtTheirData = true;
+  void Deliver(MessageReader& reader) override {
+    readersStartedAtTheirData = readersStartedAtTheirData && reader.cursor == reader.data;
+    datagrams.emplace_back(reader.cursor, reader.cursor + reader.Remaining());
+  }
+};
+
+// A UDP socket bound on a loopback address, used to take a port or to send datagrams.
+class UdpSocket {
+ public:
+  explicit UdpSocket(const char* address = "127.0.0.1", std::uint16_t port = 0)
+      : m_fd(::socket(AF_INET, SOCK_DGRAM, 0)) {
+    sockaddr_in a = Address(address, port);
+    m_bound = ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~UdpSocket() { ::close(m_fd); }
+  UdpSocket(const UdpSocket&) = delete;
+  UdpSocket& operator=(const UdpSocket&) = delete;
+  bool Bound() const { return m_bound; }
+  void SendTo(std::uint16_t port, const std::vector<unsigned char>& bytes) const {
+    sockaddr_in to = Address("127.0.0.1", port);
+    ASSERT_EQ(
+        ::sendto(m_fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+        static_cast<ssize_t>(bytes.size()));
+  }
+
+ private:
+  static sockaddr_in Address(const char* text, std::uint16_t port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    ::inet_pton(AF_INET, text, &a.sin_addr);
+    return a;
+  }
+  int m_fd;
+  bool m_bound = false;
+};
+
+std::vector<unsigned char> Bytes(std::size_t size, unsigned char fill) {
+  return std::vector<unsigned char>(size, fill);
+}
+
+// Runs the thread's messages until `count` datagrams have arrived or the time is up; returns how
+// many the sink held after each dispatched message.
+std::vector<std::size_t> WaitForDatagrams(const RecordingSink& sink, std::size_t count,
+                                          std::chrono::milliseconds timeout = 2000ms) {
+  std::vector<std::size_t> afterEachMessage;
+  platform::Facility().NestedWait(
+      [&](bool queueEmpty) {
+        if (!queueEmpty) afterEachMessage.push_back(sink.datagrams.size());
+        return sink.datagrams.size() >= count;
+      },
+      timeout);
+  return afterEachMessage;
+}
+
+class EventReceiverTest : public ::testing::Test {
+ protected:
+  LogCapture m_log;
+  RecordingSink m_sink;
+};
+
+TEST_F(EventReceiverTest, ChoosesTheFirstFreePortOfItsRange) {
+  const std::uint16_t first = kRangeBase;
+  UdpSocket taken("127.0.0.1", first);
+  ASSERT_TRUE(taken.Bound());
+  EventReceiver receiver(first, first + kRangeWidth - 1);
+  ASSERT_TRUE(receiver.Open(0));
+  EXPECT_EQ(receiver.Port(), first + 1);
+  EXPECT_TRUE(receiver.IsOpen());
+  EXPECT_TRUE(receiver.IsNotifying());
+  EXPECT_NE(receiver.Window(), 0u);
+}
+
+TEST_F(EventReceiverTest, FailsWithBindWhenEveryPortOfTheRangeIsTaken) {
+  const std::uint16_t first = kRangeBase + kRangeWidth;
+  std::vector<std::unique_ptr<UdpSocket>> taken;
+  for (int i = 0; i < kRangeWidth; ++i) {
+    taken.push_back(std::make_unique<UdpSocket>("127.0.0.1", first + i));
+    ASSERT_TRUE(taken.back()->Bound());
+  }
+  const int useCount = platform::SocketUseCount();
+  EventReceiver receiver(first, first + kRangeWidth - 1);
+  EXPECT_FALSE(receiver.Open(0));
+  EXPECT_FALSE(receiver.IsOpen());
+  EXPECT_EQ(receiver.Port(), 0);
+  EXPECT_EQ(receiver.LastFailure(), SocketOperation::Bind);
+  EXPECT_EQ(receiver.LastSocketError(), EADDRINUSE);
+  EXPECT_TRUE(m_log.Contains("ckp9: Bind Failed, rc = " + std::to_string(EADDRINUSE)));
+  EXPECT_EQ(platform::SocketUseCount(), useCount);
+  EXPECT_FALSE(SetEventReception(false));
+}
+
+TEST_F(EventReceiverTest, ARequestedPortThatIsTakenFailsWithoutTryingAnother) {
+  const std::uint16_t port = kRangeBase + 2 * kRangeWidth;
+  UdpSocket taken("127.0.0.1", port);
+  ASSERT_TRUE(taken.Bound());
+  // The range holds free ports; none of them may be tried.
+  EventReceiver receiver(port, port + kRangeWidth - 1);
+  EXPECT_FALSE(receiver.Open(port));
+  EXPECT_EQ(receiver.Port(), 0);
+  EXPECT_TRUE(m_log.Contains("ckp9: Bind Failed, rc = " + std::to_string(EADDRINUSE)));
+}
+
+TEST_F(EventReceiverTest, ARequestedPortThatIsFreeIsTaken) {
+  const std::uint16_t port = kRangeBase + 3 * kRangeWidth + 3;
+  EventReceiver receiver;
+  ASSERT_TRUE(receiver.Open(port));
+  EXPECT_EQ(receiver.Port(), port);
+  EXPECT_FALSE(UdpSocket("127.0.0.1", port).Bound());
+  EXPECT_FALSE(receiver.Open(port)) << "an open receiver is not opened again";
+}
+
+TEST_F(EventReceiverTest, LogsTheWindowAndTheClassRegistrationOfEveryOpen) {
+  EventReceiver first(kRangeBase + 4 * kRangeWidth, kRangeBase + 5 * kRangeWidth - 1);
+  ASSERT_TRUE(first.Open(0));
+  EventReceiver second(kRangeBase + 4 * kRangeWidth, kRangeBase + 5 * kRangeWidth - 1);
+  ASSERT_TRUE(second.Open(0));
+  // The class exists after the first open of the process, whichever test made it.
+  const std::vector<std::string> messages = m_log.Messages();
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_TRUE(messages[0] == "RegisterClass success" || messages[0] == "RegisterClass fails");
+  const std::vector<std::string> expected = {
+      messages[0], "the KtEventRcvr HWND=" + std::to_string(first.Window()), "RegisterClass fails",
+      "the KtEventRcvr HWND=" + std::to_string(second.Window())};
+  EXPECT_EQ(messages, expected);
+}
+
+TEST_F(EventReceiverTest, DestructionClosesTheSocketAndEndsItsSocketLibraryUse) {
+  const int useCount = platform::SocketUseCount();
+  const std::uint16_t port = kRangeBase + 5 * kRangeWidth;
+  {
+    EventReceiver receiver;
+    ASSERT_TRUE(receiver.Open(port));
+    EXPECT_EQ(platform::SocketUseCount(), useCount + 1);
+    EXPECT_TRUE(SetEventReception(false));
+  }
+  EXPECT_EQ(platform::SocketUseCount(), useCount);
+  EXPECT_TRUE(UdpSocket("127.0.0.1", port).Bound());
+  EXPECT_FALSE(SetEventReception(true)) << "no receiver is left";
+}
+
+TEST_F(EventReceiverTest, ReceptionSwitchesOnlyWhenItChanges) {
+  EXPECT_FALSE(SetEventReception(false)) << "no receiver yet";
+  EventReceiver receiver(kRangeBase + 6 * kRangeWidth, kRangeBase + 7 * kRangeWidth - 1);
+  EXPECT_FALSE(SetEventReception(false)) << "not open yet";
+  ASSERT_TRUE(receiver.Open(0));
+  EXPECT_TRUE(SetEventReception(false));
+  EXPECT_FALSE(SetEventReception(false));
+  EXPECT_FALSE(receiver.IsNotifying());
+  EXPECT_TRUE(SetEventReception(true));
+  EXPECT_FALSE(SetEventReception(true));
+  EXPECT_TRUE(receiver.IsNotifying());
+}
+
+TEST_F(EventReceiverTest, ReadsOneDatagramPerReadinessMessageEachInItsOwnReader) {
+  EventReceiver receiver(kRangeBase + 7 * kRangeWidth, kRangeBase + 8 * kRangeWidth - 1);
+  ASSERT_TRUE(receiver.Open(0));
+  receiver.SetSink(&m_sink);
+  UdpSocket sender;
+  sender.SendTo(receiver.Port(), Bytes(5, 0xA1));
+  sender.SendTo(receiver.Port(), Bytes(1024, 0xB2));
+  const std::vector<std::size_t> counts = WaitForDatagrams(m_sink, 2);
+  ASSERT_EQ(m_sink.datagrams.size(), 2u);
+  EXPECT_EQ(m_sink.datagrams[0], Bytes(5, 0xA1));
+  EXPECT_EQ(m_sink.datagrams[1], Bytes(1024, 0xB2));
+  EXPECT_TRUE(m_sink.readersStartedAtTheirData);
+  for (std::size_t i = 1; i < counts.size(); ++i) EXPECT_LE(counts[i], counts[i - 1] + 1);
+}
+
+TEST_F(EventReceiverTest, ADatagramLargerThanTheBufferIsDroppedAndTheNextOneRead) {
+  EventReceiver receiver(kRangeBase + 8 * kRangeWidth, kRangeBase + 9 * kRangeWidth - 1);
+  ASSERT_TRUE(receiver.Open(0));
+  receiver.SetSink(&m_sink);
+  UdpSocket sender;
+  sender.SendTo(receiver.Port(), Bytes(1025, 0xC3));
+  sender.SendTo(receiver.Port(), Bytes(8, 0xD4));
+  WaitForDatagrams(m_sink, 1);
+  ASSERT_EQ(m_sink.datagrams.size(), 1u);
+  EXPECT_EQ(m_sink.datagrams[0], Bytes(8, 0xD4));
+  EXPECT_EQ(receiver.LastFailure(), SocketOperation::Recvfrom);
+  EXPECT_TRUE(m_log.Contains("ckp9: Recvfrom Failed, rc = " + std::to_string(EMSGSIZE)));
+  EXPECT_TRUE(receiver.IsOpen());
+}
+
+TEST_F(EventReceiverTest, DatagramsWaitWhileReceptionIsSuspended) {
+  EventReceiver receiver(kRangeBase + 9 * kRangeWidth, kRangeBase + 10 * kRangeWidth - 1);
+  ASSERT_TRUE(receiver.Open(0));
+  receiver.SetSink(&m_sink);
+  UdpSocket sender;
+  // A readiness message may already be queued when reception is switched off.
+  sender.SendTo(receiver.Port(), Bytes(4, 1));
+  ASSERT_TRUE(SetEventReception(false));
+  sender.SendTo(receiver.Port(), Bytes(4, 2));
+  WaitForDatagrams(m_sink, 1, 200ms);
+  EXPECT_TRUE(m_sink.datagrams.empty());
+  ASSERT_TRUE(SetEventReception(true));
+  WaitForDatagrams(m_sink, 2);
+  EXPECT_EQ(m_sink.datagrams, (std::vector<std::vector<unsigned char>>{Bytes(4, 1), Bytes(4, 2)}));
+}
+
+TEST_F(EventReceiverTest, DatagramsFromAnyLoopbackAddressAreTaken) {
+  EventReceiver receiver(kRangeBase + 10 * kRangeWidth, kRangeBase + 11 * kRangeWidth - 1);
+  ASSERT_TRUE(receiver.Open(0));
+  receiver.SetSink(&m_sink);
+  UdpSocket sender("127.0.0.2");
+  ASSERT_TRUE(sender.Bound());
+  sender.SendTo(receiver.Port(), Bytes(3, 7));
+  WaitForDatagrams(m_sink, 1);
+  EXPECT_EQ(m_sink.datagrams.size(), 1u);
+}
+
+TEST_F(EventReceiverTest, WithoutASinkDatagramsAreReadAndDropped) {
+  EventReceiver receiver(kRangeBase + 11 * kRangeWidth, kRangeBase + 12 * kRangeWidth - 1);
+  ASSERT_TRUE(receiver.Open(0));
+  UdpSocket sender;
+  sender.SendTo(receiver.Port(), Bytes(3, 7));
+  platform::Facility().NestedWait([](bool queueEmpty) { return !queueEmpty; }, 2000ms);
+  receiver.SetSink(&m_sink);
+  WaitForDatagrams(m_sink, 1, 100ms);
+  EXPECT_TRUE(m_sink.datagrams.empty());
+}
+
+struct SenderCase {
+  int family;
+  const char* address;
+  bool accepted;
+};
+
+class AcceptEventSenderTest : public ::testing::TestWithParam<SenderCase> {};
+
+TEST_P(AcceptEventSenderTest, TakesLoopbackSendersOnly) {
+  const SenderCase& c = GetParam();
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  if (c.family == AF_INET) {
+    auto* in4 = reinterpret_cast<sockaddr_in*>(&storage);
+    in4->sin_family = AF_INET;
+    ASSERT_EQ(::inet_pton(AF_INET, c.address, &in4->sin_addr), 1);
+    length = sizeof *in4;
+  } else {
+    auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
+    in6->sin6_family = AF_INET6;
+    ASSERT_EQ(::inet_pton(AF_INET6, c.address, &in6->sin6_addr), 1);
+    length = sizeof *in6;
+  }
+  EXPECT_EQ(AcceptEventSender(reinterpret_cast<sockaddr*>(&storage), length), c.accepted)
+      << c.address;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AcceptEventSenderTest,
+                         ::testing::Values(SenderCase{AF_INET, "127.0.0.1", true},
+                                           SenderCase{AF_INET, "127.200.3.4", true},
+                                           SenderCase{AF_INET, "128.0.0.1", false},
+                                           SenderCase{AF_INET, "10.0.0.1", false},
+                                           SenderCase{AF_INET, "0.0.0.0", false},
+                                           SenderCase{AF_INET6, "::1", true},
+                                           SenderCase{AF_INET6, "::ffff:127.0.0.1", true},
+                                           SenderCase{AF_INET6, "::ffff:10.1.2.3", false},
+                                           SenderCase{AF_INET6, "2001:db8::1", false}));
+
+TEST(AcceptEventSender, RefusesAMissingOrShortAddress) {
+  EXPECT_FALSE(AcceptEventSender(nullptr, 0));
+  sockaddr_in in4{};
+  in4.sin_family = AF_INET;
+  in4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_FALSE(AcceptEventSender(reinterpret_cast<sockaddr*>(&in4), 2));
+}
+
+}  // namespace
