@@ -1,0 +1,28 @@
+#pragma once
+// The launcher's command line: the address to connect to (-A) and the name to announce (-O).
+//
+// Words are separated by blanks only (a run of blanks is one separator; a tab is part of a word).
+// A word "-A<value>" or "-O<value>", the letter in either case, sets the address or the name; any
+// other word is ignored and a repeated switch overrides the earlier one. The command line counts
+// to its first kCommandLineLimit characters, the address to kAddressLimit, the name to kNameLimit.
+
+#include <string>
+
+namespace launcher {
+
+constexpr std::size_t kCommandLineLimit = 199;
+constexpr std::size_t kAddressLimit = 199;
+constexpr std::size_t kNameLimit = 19;
+
+struct LaunchRequest {
+  std::string address;  // empty when -A is absent
+  std::string name;     // empty when -O is absent
+};
+
+LaunchRequest ParseLaunchRequest(const std::string& commandLine);
+
+// The program's arguments as the one command line the original platform hands a program: the
+// words after the program name, joined by single blanks.
+std::string JoinArguments(int argc, const char* const* argv);
+
+}  // namespace launcher

@@ -1,0 +1,57 @@
+// TelnetLauncher: started with -A<address> and -O<name>, waits hidden for "wm_NMStartTelnet",
+// starts telnet in a terminal window, announces the window and ends.
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/message_box.h"
+#include "telnet_launcher/launch_request.h"
+#include "telnet_launcher/message_box_log.h"
+#include "telnet_launcher/registration_record.h"
+#include "telnet_launcher/telnet_launcher.h"
+#include "telnet_launcher/x11_launcher_platform.h"
+#include "telnet_launcher/x11_main_window.h"
+#include "telnet_launcher/x11_message_box.h"
+#include "telnet_launcher/x11_message_loop.h"
+#include "telnet_launcher/x11_session.h"
+
+int main(int argc, char** argv) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    const char* name = XDisplayName(nullptr);
+    std::fprintf(stderr, "TelnetLauncher: cannot open the X display \"%s\"; set DISPLAY\n",
+                 name ? name : "");
+    return 1;
+  }
+  // Telnet inherits no handles of ours, the X connection included.
+  fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
+  launcher::InstallX11ErrorTrap();
+  // The message numbers come first, before the command line is read.
+  const launcher::X11Atoms atoms = launcher::InternAtoms(display);
+  const launcher::LaunchRequest request =
+      launcher::ParseLaunchRequest(launcher::JoinArguments(argc, argv));
+
+  if (auto logPath = launcher::MessageBoxLogPath())
+    platform::SetMessageBoxPresenter(launcher::MessageBoxLogPresenter(*logPath));
+  else
+    platform::SetMessageBoxPresenter(launcher::X11MessageBoxPresenter(display, atoms));
+
+  const Window mainWindow = launcher::CreateMainWindow(display, atoms, getpid());
+  if (mainWindow == None) {
+    XCloseDisplay(display);
+    return 0;
+  }
+  {
+    launcher::X11LauncherPlatform x11(display, atoms, mainWindow);
+    launcher::CTelnetLauncher telnetLauncher(x11, request, getpid(),
+                                             launcher::RegistrationFilePath());
+    launcher::RunMessageLoop(display, atoms, mainWindow, telnetLauncher);
+  }
+  platform::SetMessageBoxPresenter({});
+  XDestroyWindow(display, mainWindow);
+  XCloseDisplay(display);
+  return 0;
+}
