@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -40,7 +41,9 @@ constexpr unsigned kSocketReadable = 0x01;
 constexpr unsigned kSocketWritable = 0x02;
 constexpr unsigned kSocketClosed = 0x20;
 
-inline unsigned ReadinessCode(LParam lParam) { return static_cast<unsigned>(lParam) & 0xFFFF; }
+inline unsigned ReadinessCode(LParam lParam) {
+  return static_cast<unsigned>(lParam) & 0xFFFF;
+}
 inline int ReadinessError(LParam lParam) {
   return static_cast<int>((static_cast<std::uintptr_t>(lParam) >> 16) & 0xFFFF);
 }
@@ -97,13 +100,20 @@ class MessageFacility {
  protected:
   // Runs the procedure of the message's window; a message for a destroyed window is dropped.
   void Dispatch(const Message& message);
+  // Called by DestroyWindow after the destroy message has run and before the window is
+  // forgotten: the implementation stops the window's socket notifications and drops the messages
+  // still queued for it.
+  virtual void WindowDestroyed(WindowHandle window) { (void)window; }
 
  private:
   struct Window {
     std::string className;
     WindowProcedure procedure = nullptr;
     void* data = nullptr;
+    bool destroying = false;  // a destroy message for it is running
   };
+  // Windows may be looked up from any thread (PostMessage); procedures never run under the lock.
+  mutable std::mutex m_windowsMutex;
   std::map<std::string, WindowProcedure> m_classes;
   std::map<WindowHandle, Window> m_windows;
   WindowHandle m_nextHandle = 0x1000;

@@ -1,0 +1,171 @@
+// The poll(2) facility. Posted messages wait in a queue that any thread may fill; an eventfd wakes
+// the poll when a message is posted or a condition re-armed from elsewhere. Readiness is turned
+// into queued messages only while the queue is empty, i.e. when the thread would block, so a
+// condition is observed in the state the program left it in.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/message_queue.h"
+#include "platform/poll_message_facility.h"
+#include "platform/socket_readiness.h"
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct SocketWatch {
+  WindowHandle window = 0;
+  MessageId message = 0;
+  SocketReadiness readiness;
+};
+
+// Milliseconds for poll(2): -1 without deadline, rounded up so that the wait never ends early.
+int PollTimeout(std::optional<Clock::time_point> deadline) {
+  if (!deadline) return -1;
+  auto left = *deadline - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return ms > INT32_MAX ? INT32_MAX : static_cast<int>(ms);
+}
+
+class PollMessageFacility final : public MessageFacility {
+ public:
+  PollMessageFacility() : m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~PollMessageFacility() override {
+    if (m_wakeFd >= 0) close(m_wakeFd);
+  }
+
+  bool PostMessage(WindowHandle window, MessageId message, WParam wParam, LParam lParam) override {
+    if (!IsWindow(window)) return false;
+    m_queue.Push(Message{window, message, wParam, lParam});
+    Wake();
+    return true;
+  }
+
+  bool SelectSocketEvents(int socket, WindowHandle window, MessageId message,
+                          unsigned events) override {
+    int flags = fcntl(socket, F_GETFL);
+    if (socket < 0 || flags < 0) return false;
+    if ((events & kSocketAllEvents) != 0 && !IsWindow(window)) return false;
+    if (!(flags & O_NONBLOCK) && fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+    {
+      std::lock_guard lock(m_socketsMutex);
+      if ((events & kSocketAllEvents) == 0) {
+        m_sockets.erase(socket);
+      } else {
+        m_sockets[socket] =
+            SocketWatch{window, message, SelectReadiness(events, IsStreamSocket(socket))};
+      }
+      // What was announced under the old selection is signalled afresh under the new one.
+      m_queue.DropReadiness(socket);
+    }
+    Wake();
+    return true;
+  }
+
+  void RearmSocketEvent(int socket, unsigned event) override {
+    bool rearmed = false;
+    {
+      std::lock_guard lock(m_socketsMutex);
+      auto found = m_sockets.find(socket);
+      if (found != m_sockets.end()) rearmed = RearmReadiness(found->second.readiness, event);
+    }
+    // The re-arm may come from another thread while this facility's thread sits in poll.
+    if (rearmed) Wake();
+  }
+
+  void ForgetSocket(int socket) override {
+    std::lock_guard lock(m_socketsMutex);
+    m_sockets.erase(socket);
+    m_queue.DropReadiness(socket);
+  }
+
+  bool NestedWait(const std::function<bool(bool queueEmpty)>& finished,
+                  std::optional<std::chrono::milliseconds> timeout) override {
+    std::optional<Clock::time_point> deadline;
+    if (timeout) deadline = Clock::now() + *timeout;
+    for (;;) {
+      while (m_queue.Empty()) {
+        int waitMs = PollTimeout(deadline);
+        if (waitMs == 0) return false;
+        Gather(waitMs);
+      }
+      while (auto message = m_queue.Pop()) {
+        Dispatch(*message);
+        if (finished(false)) return true;
+        if (deadline && Clock::now() >= *deadline) return false;
+      }
+      if (finished(true)) return true;
+    }
+  }
+
+ protected:
+  void WindowDestroyed(WindowHandle window) override {
+    std::lock_guard lock(m_socketsMutex);
+    std::erase_if(m_sockets, [window](const auto& entry) { return entry.second.window == window; });
+    m_queue.DropWindow(window);
+  }
+
+ private:
+  void Wake() {
+    std::uint64_t one = 1;
+    if (m_wakeFd >= 0) (void)!write(m_wakeFd, &one, sizeof one);
+  }
+
+  // One poll over the wake-up and every socket with an armed condition; what it finds is queued.
+  void Gather(int waitMs) {
+    std::vector<pollfd> fds;
+    fds.push_back(pollfd{m_wakeFd, POLLIN, 0});
+    {
+      std::lock_guard lock(m_socketsMutex);
+      for (const auto& [socket, watch] : m_sockets) {
+        short events = PollEventsFor(watch.readiness);
+        if (events != 0) fds.push_back(pollfd{socket, events, 0});
+      }
+    }
+    int ready = poll(fds.data(), fds.size(), waitMs);
+    if (ready <= 0) return;  // timeout or EINTR: the caller looks at its deadline again
+    if (fds[0].revents) {
+      std::uint64_t count = 0;
+      (void)!read(m_wakeFd, &count, sizeof count);
+    }
+    std::lock_guard lock(m_socketsMutex);
+    for (std::size_t i = 1; i < fds.size(); ++i) {
+      if (fds[i].revents == 0) continue;
+      auto found = m_sockets.find(fds[i].fd);
+      if (found == m_sockets.end()) continue;  // forgotten by another thread meanwhile
+      SocketWatch& watch = found->second;
+      for (const ReadinessNotice& notice :
+           ObserveSocket(fds[i].fd, watch.readiness, fds[i].revents)) {
+        m_queue.Push(Message{watch.window, watch.message, static_cast<WParam>(fds[i].fd),
+                             ReadinessLParam(notice)},
+                     fds[i].fd);
+      }
+    }
+  }
+
+  MessageQueue m_queue;
+  std::mutex m_socketsMutex;  // re-arming may come from any thread that reads a socket
+  std::map<int, SocketWatch> m_sockets;
+  int m_wakeFd = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<MessageFacility> MakePollMessageFacility() {
+  return std::make_unique<PollMessageFacility>();
+}
+
+}  // namespace platform

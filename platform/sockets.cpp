@@ -1,0 +1,100 @@
+#include "platform/sockets.h"
+
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/message_facility.h"
+
+namespace platform {
+
+namespace {
+
+std::atomic<int> g_socketUseCount{0};
+
+// The version word holds the major number in its low byte, the minor one in its high byte.
+bool IsBelowVersion11(std::uint16_t version) {
+  unsigned major = version & 0xFF;
+  unsigned minor = version >> 8;
+  return major < 1 || (major == 1 && minor < 1);
+}
+
+// Re-arming goes through the facility, which may touch errno; the caller's error must survive.
+void Rearm(int socket, unsigned event) {
+  int saved = errno;
+  Facility().RearmSocketEvent(socket, event);
+  errno = saved;
+}
+
+}  // namespace
+
+int SocketStartup(std::uint16_t requestedVersion, std::uint16_t* granted) {
+  if (granted != nullptr) *granted = kSocketVersion11;
+  // Nothing older than 1.1 is offered; a newer request is granted 1.1, the highest there is.
+  if (IsBelowVersion11(requestedVersion)) return ENOTSUP;
+  ++g_socketUseCount;
+  return 0;
+}
+
+int SocketCleanup() {
+  int count = g_socketUseCount.load();
+  do {
+    if (count == 0) return EINVAL;  // no start to match
+  } while (!g_socketUseCount.compare_exchange_weak(count, count - 1));
+  return 0;
+}
+
+int SocketUseCount() {
+  return g_socketUseCount.load();
+}
+
+int LastSocketError() {
+  return errno;
+}
+
+ssize_t Recv(int socket, void* buffer, std::size_t length, int flags) {
+  ssize_t result = recv(socket, buffer, length, flags | MSG_NOSIGNAL);
+  Rearm(socket, kSocketReadable);
+  return result;
+}
+
+ssize_t RecvFrom(int socket, void* buffer, std::size_t length, int flags, sockaddr* from,
+                 socklen_t* fromLength) {
+  ssize_t result = recvfrom(socket, buffer, length, flags | MSG_NOSIGNAL, from, fromLength);
+  Rearm(socket, kSocketReadable);
+  return result;
+}
+
+ssize_t Send(int socket, const void* buffer, std::size_t length, int flags) {
+  ssize_t result = send(socket, buffer, length, flags | MSG_NOSIGNAL);
+  if (result < 0 && (errno == EWOULDBLOCK || errno == EAGAIN)) Rearm(socket, kSocketWritable);
+  return result;
+}
+
+int CloseSocket(int socket) {
+  Facility().ForgetSocket(socket);
+  return close(socket);
+}
+
+bool IsLoopbackAddress(const sockaddr* address, socklen_t length) {
+  if (address == nullptr || length < static_cast<socklen_t>(sizeof(sa_family_t))) return false;
+  if (address->sa_family == AF_INET) {
+    if (length < static_cast<socklen_t>(sizeof(sockaddr_in))) return false;
+    sockaddr_in in4;
+    std::memcpy(&in4, address, sizeof in4);
+    return (ntohl(in4.sin_addr.s_addr) >> 24) == 127;
+  }
+  if (address->sa_family == AF_INET6) {
+    if (length < static_cast<socklen_t>(sizeof(sockaddr_in6))) return false;
+    sockaddr_in6 in6;
+    std::memcpy(&in6, address, sizeof in6);
+    if (IN6_IS_ADDR_LOOPBACK(&in6.sin6_addr)) return true;
+    return IN6_IS_ADDR_V4MAPPED(&in6.sin6_addr) && in6.sin6_addr.s6_addr[12] == 127;
+  }
+  return false;
+}
+
+}  // namespace platform
