@@ -1,0 +1,34 @@
+#include "runtime/community_key.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/environment.h"
+#include "platform/profile_file.h"
+
+namespace {
+
+constexpr const char* kProfileFileName = "drelman.ini";
+constexpr const char* kSection = "KTUtilL";
+constexpr const char* kKey = "CommunityKey";
+
+}  // namespace
+
+int CommunityKey() {
+  const std::string text = platform::ReadProfileString(
+      platform::ProfileDirectory() + kProfileFileName, kSection, kKey, "");
+  if (text.empty()) return kDefaultCommunityKey;
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  // The profile reader has trimmed the blanks; anything left after the digits is not a number.
+  if (errno == ERANGE || end == text.c_str() || *end != '\0') return kDefaultCommunityKey;
+  const long long key = value % 256;
+  return static_cast<int>(key < 0 ? key + 256 : key);
+}
+
+void ScrambleCommunityText(char* text, int key) {
+  for (unsigned char* byte = reinterpret_cast<unsigned char*>(text); *byte != 0; ++byte)
+    *byte = static_cast<unsigned char>((512 - (key & 0xFF) - *byte) % 256);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The settings store of the program: ktnmd through the network-manager client. A read counts as
+// failed when no client could be made or when the call did not end with result code 0, which the
+// client keeps as its last result; that also covers a transport failure, which the client does
+// not report to the error handler.
+
+#include "settings_editor/core/settings_store.h"
+
+class NmSettingsStore : public SettingsStore {
+ public:
+  Read ReadInt(const char* section, const char* key, int defaultValue) override;
+  void WriteInt(const char* section, const char* key, int value) override;
+  void WriteString(const char* section, const char* key, const std::string& value) override;
+};
