@@ -206,7 +206,7 @@ int CCustomization::BroadcastTypeToSave() const {
 
 const std::string& CCustomization::HeldText(Setting setting) const {
   static const std::string kNone;
-  const std::string* text = const_cast<CCustomization*>(this)->TextField(setting);
+  const std::string* text = TextField(setting);
   return text ? *text : kNone;
 }
 
@@ -217,7 +217,7 @@ int CCustomization::HeldValue(Setting setting) const {
 
 int CCustomization::BroadcastSelection(int value) const {
   if (value < 0 || value > 2) return 0;
-  return const_cast<CCustomization*>(this)->SelectionFlag(value);
+  return SelectionFlag(value);
 }
 
 bool CCustomization::ReadFromStore(Setting setting) const {
@@ -304,10 +304,19 @@ std::int32_t* CCustomization::WideFlag(Setting setting) {
 }
 
 int CCustomization::FlagValue(Setting setting) const {
+  // The lookups only find the field; nothing is written through them here.
   auto* self = const_cast<CCustomization*>(this);
   if (const std::int16_t* narrow = self->NarrowFlag(setting)) return *narrow;
   if (const std::int32_t* wide = self->WideFlag(setting)) return *wide;
   return 0;
+}
+
+const std::string* CCustomization::TextField(Setting setting) const {
+  return const_cast<CCustomization*>(this)->TextField(setting);
+}
+
+std::int32_t CCustomization::SelectionFlag(int value) const {
+  return const_cast<CCustomization*>(this)->SelectionFlag(value);
 }
 
 void CCustomization::SetFlag(Setting setting, int value) {

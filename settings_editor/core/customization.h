@@ -58,12 +58,15 @@ class CCustomization {
   bool ReadFromStore(Setting setting) const;
 
  private:
+  // The field that holds a row, or null when the row is of another kind.
   std::string* TextField(Setting setting);
+  const std::string* TextField(Setting setting) const;
   std::int16_t* NarrowFlag(Setting setting);
   std::int32_t* WideFlag(Setting setting);
   int FlagValue(Setting setting) const;
   void SetFlag(Setting setting, int value);
   std::int32_t& SelectionFlag(int value);
+  std::int32_t SelectionFlag(int value) const;
   int BroadcastTypeToSave() const;
   void CollectRow(const SettingRow& row, const SettingsPage& page);
   void FillRow(const SettingRow& row, SettingsPage& page);
