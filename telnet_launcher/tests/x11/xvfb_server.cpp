@@ -32,8 +32,8 @@ bool DisplayTaken(int number) {
 }
 
 pid_t SpawnXvfb(const std::string& displayName) {
-  std::vector<std::string> words = {"Xvfb",    displayName, "-nolisten",   "tcp",
-                                    "-screen", "0",         "1024x768x24", "-nocursor"};
+  std::vector<std::string> words = {"Xvfb", displayName,   "-nolisten", "tcp",     "-screen",
+                                    "0",    "1024x768x24", "-nocursor", "-noreset"};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);

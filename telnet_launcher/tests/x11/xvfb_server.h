@@ -1,6 +1,7 @@
 #pragma once
 // A private X server for one test: Xvfb on the first free display from :91 up, listening on its
-// local socket only, ended (and waited for) when the object goes.
+// local socket only and never resetting when its last client leaves; ended (and waited for)
+// when the object goes.
 
 #include <sys/types.h>
 
