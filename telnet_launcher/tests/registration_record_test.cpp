@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,12 @@ TEST_F(RegistrationRecord, WritesNameThenHandleAndDeletesOnlyItsSection) {
   ASSERT_TRUE(WriteRegistration(m_path, 0xBEEF, "Port12", 0x1C00003));
   EXPECT_EQ(platform::ReadProfileString(m_path, "BEEF", "Name", "?"), "Port12");
   EXPECT_EQ(platform::ReadProfileString(m_path, "BEEF", "hWnd", "?"), "1C00003");
+
+  std::ifstream file(m_path);
+  std::stringstream raw;
+  raw << file.rdbuf();
+  EXPECT_NE(raw.str().find("[BEEF]\r\nName=Port12\r\nhWnd=1C00003\r\n"), std::string::npos)
+      << raw.str();
 
   ASSERT_TRUE(DeleteRegistration(m_path, 0xBEEF));
   EXPECT_EQ(platform::ProfileSections(m_path), std::vector<std::string>{"OTHER"});
