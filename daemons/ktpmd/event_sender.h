@@ -1,0 +1,28 @@
+#pragma once
+// Sends event datagrams from one UDP socket to ports on 127.0.0.1, never to another address.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ktpmd {
+
+// The largest datagram the programs' event receivers take.
+constexpr std::size_t kEventDatagramLimit = 1024;
+
+class EventSender {
+ public:
+  EventSender();
+  ~EventSender();
+  EventSender(const EventSender&) = delete;
+  EventSender& operator=(const EventSender&) = delete;
+
+  bool IsOpen() const { return m_socket >= 0; }
+  // True when the whole datagram was handed to the system.
+  bool Send(std::uint16_t port, const std::vector<unsigned char>& datagram);
+
+ private:
+  int m_socket = -1;
+};
+
+}  // namespace ktpmd

@@ -1,0 +1,57 @@
+#pragma once
+// The process manager's procedures, answered from the daemon's state:
+//
+//    2 (nothing) -> nothing.
+//    3 register: event port (int16), platform, program number, name, extra1, extra2 ->
+//      registered (true). Kept until the connection closes.
+//    4 event port (int16) -> nothing; changes the port of the connection's registration.
+//    7 start: platform, program number, name, extra1, extra2, argument string -> handled (false)
+//      and the command line for the caller to run; an empty one for an unknown program.
+//   12 event name -> its event id (stable, distinct for the dispatcher's names, never 0).
+//   13 int32 -> true.
+//   14 program number, name -> window (int16): always 0, the substitute tracks no windows.
+//   15 program number, name, extra1, extra2, platform -> nothing.
+//
+// Procedures of this substitute only, for tools that make the daemon send events:
+//
+//   1000 send an event: program number, event name, then the event's fields, to the end of the
+//        request, encoded as the programs' dispatcher reads them -> the number of registered
+//        programs of that number that the datagram (the name's id, then the fields) was sent to.
+//        A datagram over 1024 bytes is sent to none and answered with kResultEventTooLarge.
+//   1001 program number -> how many programs of that number are registered.
+//
+// Arguments that end early are answered with kResultShortRequest, as every procedure of the
+// daemons is.
+
+#include <cstdint>
+
+#include "daemons/ktpmd/event_sender.h"
+#include "daemons/ktpmd/program_registry.h"
+#include "daemons/ktpmd/program_table.h"
+#include "daemons/server/procedure_dispatcher.h"
+
+namespace ktpmd {
+
+constexpr std::int32_t kProcedure2 = 2;
+constexpr std::int32_t kRegister = 3;
+constexpr std::int32_t kProcedure4 = 4;
+constexpr std::int32_t kStartProgram = 7;
+constexpr std::int32_t kGetEventId = 12;
+constexpr std::int32_t kProcedure13 = 13;
+constexpr std::int32_t kFindWindow = 14;
+constexpr std::int32_t kProcedure15 = 15;
+constexpr std::int32_t kSendEvent = 1000;
+constexpr std::int32_t kRegisteredCount = 1001;
+
+constexpr std::int32_t kResultEventTooLarge = -5;
+
+struct PmState {
+  ProgramRegistry registry;
+  ProgramTable programs;
+  EventSender sender;
+};
+
+// The state must outlive the dispatcher's use.
+void AddPmProcedures(daemons::ProcedureDispatcher& dispatcher, PmState& state);
+
+}  // namespace ktpmd
