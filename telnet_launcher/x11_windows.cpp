@@ -11,18 +11,6 @@ namespace {
 // Frames of reparenting window managers nest the client a few levels deep at most.
 constexpr int kClientSearchDepth = 4;
 
-std::vector<Window> RootChildren(Display* display) {
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  std::vector<Window> result;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-    result.assign(children, children + count);
-    if (children) XFree(children);
-  }
-  return result;
-}
-
 std::vector<Window> Children(Display* display, Window window) {
   Window root = 0, parent = 0;
   Window* children = nullptr;
@@ -33,6 +21,10 @@ std::vector<Window> Children(Display* display, Window window) {
     if (children) XFree(children);
   }
   return result;
+}
+
+std::vector<Window> RootChildren(Display* display) {
+  return Children(display, DefaultRootWindow(display));
 }
 
 bool HasProperty(Display* display, Window window, Atom property) {
