@@ -7,9 +7,9 @@
 // Frames in both directions: a 4-byte big-endian body length, then the body. A request body is
 // the procedure number and its arguments; a reply body is the result code and the results.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 
 #include "platform/message_facility.h"
 #include "runtime/wire.h"
@@ -17,6 +17,9 @@
 constexpr int RpcClosed = -101;
 constexpr int RpcFailed = -103;
 constexpr int RpcNotConnected = -106;
+
+// The registered message "wm_SocketReady" that carries the connections' readiness notifications.
+platform::MessageId SocketReadyMessage();
 
 // A reply longer than this is refused before anything is allocated.
 constexpr std::uint32_t kReplyLengthLimit = 32767;
@@ -71,6 +74,11 @@ class RpcConnection {
   int LastSocketError() const { return m_lastSocketError; }
 
  private:
+  void SendStep();
+  void ReceiveStep();
+  int RecordFailure(SocketOperation operation, const char* checkpoint, int error);
+  long ElapsedMilliseconds() const;
+
   // Implementation state; see rpc_connection.cpp.
   platform::WindowHandle m_window = 0;
   int m_socket = -1;
@@ -88,11 +96,18 @@ class RpcConnection {
   std::uint32_t m_replyLength = 0;
   int m_lengthBytesReceived = 0;
   int m_receiveResult = 0;
-  std::clock_t m_startTime = 0;
+  // Only for the elapsed milliseconds of log lines; a monotonic wall clock, since the process
+  // clock here counts CPU time and would show a waiting call as taking no time.
+  std::chrono::steady_clock::time_point m_startTime;
   // The frame being sent and how much of it is out, for sends that the socket takes in parts.
   unsigned char* m_frame = nullptr;
   int m_frameSize = 0;
   int m_frameSent = 0;
+  // A refused reply leaves the stream unusable: the connection closes when the call ends.
+  bool m_closeAfterCall = false;
+  // A readable or closed notification came while no request was out; the readable one is not
+  // repeated until the socket is read, so the read follows the next send.
+  bool m_readPending = false;
 };
 
 // The result-code rule that both daemons' clients apply to every call: Transact; the result
