@@ -1,0 +1,53 @@
+// ktnmd: the substitute network-manager daemon.
+
+#include <cstdio>
+#include <string>
+
+#include "daemons/ktnmd/ktnmd_options.h"
+#include "daemons/ktnmd/nm_procedures.h"
+#include "daemons/ktnmd/nm_store.h"
+#include "daemons/ktnmd/seed_import.h"
+#include "daemons/server/daemon_locator_file.h"
+#include "daemons/server/daemon_server.h"
+
+namespace {
+
+constexpr const char* kLocatorFileName = "ktnmd.dat";
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "ktnmd: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ktnmd::ParsedOptions parsed = ktnmd::ParseNmdOptions(argc, argv);
+  if (!parsed.options) return parsed.exitStatus;
+  const ktnmd::NmdOptions& options = *parsed.options;
+
+  std::string error;
+  std::unique_ptr<ktnmd::NmStore> store = ktnmd::NmStore::Open(options.storePath, &error);
+  if (!store) return Fail(error);
+  if (!options.importPath.empty()) {
+    if (!ktnmd::ImportSeedFile(*store, options.importPath, &error)) return Fail(error);
+    std::fprintf(stderr, "ktnmd: imported %s\n", options.importPath.c_str());
+    if (options.importOnly) return 0;
+  }
+
+  daemons::ProcedureDispatcher dispatcher;
+  ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory);
+  daemons::DaemonServer server(dispatcher);
+  if (!server.Listen(options.port, &error)) return Fail("cannot listen: " + error);
+  if (!server.RouteTerminationSignals(&error)) return Fail(error);
+  daemons::PublishedLocatorFile locator;
+  if (!locator.Publish(daemons::LocatorFilePath(kLocatorFileName), server.Port(), &error))
+    return Fail(error);
+  std::fprintf(stderr, "ktnmd: serving on 127.0.0.1:%u (%s)\n", unsigned{server.Port()},
+               locator.Path().c_str());
+
+  const int signalNumber = server.Run();
+  locator.Withdraw();
+  std::fprintf(stderr, "ktnmd: stopped%s\n", signalNumber != 0 ? " by signal" : "");
+  return 0;
+}

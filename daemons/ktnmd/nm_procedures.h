@@ -1,0 +1,51 @@
+#pragma once
+// The network manager's procedures, answered from an NmStore:
+//
+//   701 read an integer setting: section, key, default -> value. The stored integer; a stored text
+//       that reads whole as a decimal number gives that number; anything else, and no stored
+//       value, gives the request's default (which is not stored).
+//   702 read a text setting: section, key, default -> value. The stored text; a stored integer
+//       gives its decimal text; no stored value gives the default (not stored).
+//   710 locate a file: selector, file name -> path. Selector 4 (a help document) gives
+//       <installation directory>help/<file name>. Other selectors, and a file name that is empty,
+//       "." or "..", or holds a "/" or a NUL byte (it would lead out of the help folder), give an
+//       empty path with result code 0.
+//   711 store an integer setting: section, key, value -> true.
+//   712 store a text setting: section, key, value -> true. The text is stored byte for byte; the
+//       community name arrives scrambled and stays so.
+//   713 the installation directory, ending with "/".
+//   803 list units: cursor -> found, next cursor, name, address, model, gateway, type, five DLCIs,
+//       status. The cursor is the position in name order (0 for the first); after the last unit,
+//       and for a negative cursor, found is false and nothing follows.
+//
+// A store failure is answered with kResultStoreFailure (positive, so the client reports it and
+// still reads the results): the default for a read, false for a write, found = false for 803.
+// Setting values are never logged.
+
+#include <cstdint>
+#include <string>
+
+#include "daemons/ktnmd/nm_store.h"
+#include "daemons/server/procedure_dispatcher.h"
+
+namespace ktnmd {
+
+constexpr std::int32_t kGetIntSetting = 701;
+constexpr std::int32_t kGetStringSetting = 702;
+constexpr std::int32_t kQueryPath = 710;
+constexpr std::int32_t kSetIntSetting = 711;
+constexpr std::int32_t kSetStringSetting = 712;
+constexpr std::int32_t kGetInstallDir = 713;
+constexpr std::int32_t kListUnits = 803;
+
+constexpr std::int32_t kHelpDocumentSelector = 4;
+constexpr std::int32_t kResultStoreFailure = 1;
+
+// `installDirectory` ends with "/". The store must outlive the dispatcher's use.
+void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
+                     const std::string& installDirectory);
+
+// The installation directory as given, with a "/" added when it does not end with one.
+std::string InstallDirectoryWithSlash(std::string directory);
+
+}  // namespace ktnmd

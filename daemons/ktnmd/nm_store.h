@@ -1,0 +1,77 @@
+#pragma once
+// NmStore is the network manager's configuration on disk, in one SQLite file: settings addressed
+// by section and key, each an integer or a text, and the configured units with their attributes.
+//
+// Sections and keys compare without regard to ASCII case, as the product's profile files do; a
+// setting keeps the spelling of its first write. A text keeps every byte it arrived with (it is
+// held as a blob), so a scrambled community name comes back exactly as it was stored. A write
+// replaces the value and its kind.
+//
+// Every write that returns true is committed with the journal in WAL mode and synchronous FULL: it
+// survives the process being killed and the machine losing power. All SQL is fixed text with
+// bound parameters. One NmStore per thread; not thread-safe.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "daemons/ktnmd/sqlite_statement.h"
+
+namespace ktnmd {
+
+// An integer as stored (a store edited by hand may hold any 64-bit value), or a text.
+using SettingValue = std::variant<std::int64_t, std::string>;
+
+constexpr int kUnitDlciCount = 5;
+
+struct UnitRecord {
+  std::string name;
+  std::string address;
+  std::string model;
+  std::string gateway;
+  int type = 0;
+  std::array<int, kUnitDlciCount> dlci{};
+  int status = 0;
+
+  bool operator==(const UnitRecord&) const = default;
+};
+
+class NmStore {
+ public:
+  // Opens or creates the store; nullptr with a reason in *error.
+  static std::unique_ptr<NmStore> Open(const std::string& path, std::string* error);
+
+  // False on a store failure; `value` is nullopt when nothing is stored.
+  bool GetSetting(std::string_view section, std::string_view key,
+                  std::optional<SettingValue>& value);
+  bool SetInteger(std::string_view section, std::string_view key, std::int32_t value);
+  bool SetText(std::string_view section, std::string_view key, std::string_view text);
+
+  // Adds the unit or replaces the one of the same name.
+  bool PutUnit(const UnitRecord& unit);
+  // The unit at `position` in name order (byte order, counting from 0); nullopt past the last.
+  bool UnitAt(std::int64_t position, std::optional<UnitRecord>& unit);
+
+  // Groups many writes into one commit (the import); Commit false means none of them stayed.
+  bool Begin();
+  bool Commit();
+  void Rollback();
+
+  std::string LastError() const { return m_database.LastError(); }
+
+ private:
+  NmStore() = default;
+  bool Prepare(std::string* error);
+
+  SqliteDatabase m_database;
+  SqliteStatement m_getSetting;
+  SqliteStatement m_putSetting;
+  SqliteStatement m_putUnit;
+  SqliteStatement m_unitAt;
+};
+
+}  // namespace ktnmd

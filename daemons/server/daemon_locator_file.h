@@ -1,0 +1,38 @@
+#pragma once
+// The daemon locator file tells clients the port a daemon listens on: its TCP port as a decimal
+// number and a line break, in the locator directory ($TEMP as it stands, "/" added when missing;
+// /tmp/ when TEMP is not set). It is replaced atomically (a temporary file in the same directory,
+// then rename), so a client never reads half a number.
+//
+// PublishedLocatorFile writes the file and removes it again when it goes, which a daemon does on
+// an orderly stop (SIGTERM, SIGINT), unless another daemon has replaced it meanwhile. After a crash
+// the stale file stays until the next start.
+
+#include <cstdint>
+#include <string>
+
+namespace daemons {
+
+std::string LocatorFilePath(const std::string& fileName);
+
+bool WriteLocatorFile(const std::string& path, std::uint16_t port, std::string* error);
+
+class PublishedLocatorFile {
+ public:
+  PublishedLocatorFile() = default;
+  ~PublishedLocatorFile();
+  PublishedLocatorFile(const PublishedLocatorFile&) = delete;
+  PublishedLocatorFile& operator=(const PublishedLocatorFile&) = delete;
+
+  bool Publish(const std::string& path, std::uint16_t port, std::string* error);
+  // Removes the file now when it still names this daemon's port; nothing happens when none was
+  // published.
+  void Withdraw();
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+  std::uint16_t m_port = 0;
+};
+
+}  // namespace daemons

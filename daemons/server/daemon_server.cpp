@@ -1,0 +1,351 @@
+#include "daemons/server/daemon_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "daemons/server/reply_writer.h"
+#include "daemons/server/request_frame_reader.h"
+
+namespace daemons {
+namespace {
+
+// A client that sends requests without reading replies is not read from while this much waits.
+constexpr std::size_t kOutputHighWater = 256 * 1024;
+constexpr std::size_t kReadChunk = 64 * 1024;
+// Accepting at most this many in one round keeps the loop fair to the open connections.
+constexpr int kAcceptsPerRound = 64;
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+
+std::string ErrnoText(const char* step) {
+  return std::string(step) + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+struct DaemonServer::Connection {
+  ConnectionId id = 0;
+  int fd = -1;
+  sockaddr_in peer{};
+  RequestFrameReader frames;
+  // Reply bytes before outputStart have been sent.
+  std::vector<unsigned char> output;
+  std::size_t outputStart = 0;
+  bool inputClosed = false;
+
+  std::size_t OutputPending() const { return output.size() - outputStart; }
+};
+
+DaemonServer::DaemonServer(const ProcedureDispatcher& dispatcher) : m_dispatcher(dispatcher) {}
+
+DaemonServer::~DaemonServer() {
+  for (auto& [id, connection] : m_connections) close(connection->fd);
+  if (m_listenFd >= 0) close(m_listenFd);
+  if (m_signalsRouted) RestoreTerminationSignals();
+}
+
+bool DaemonServer::Listen(std::uint16_t port, std::string* error) {
+  if (m_listenFd >= 0) {
+    if (error) *error = "already listening";
+    return false;
+  }
+  if (!m_wake.Valid()) {
+    if (error) *error = "cannot create the wake pipe";
+    return false;
+  }
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    if (error) *error = ErrnoText("socket");
+    return false;
+  }
+  const int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (error) *error = ErrnoText("bind");
+    close(fd);
+    return false;
+  }
+  if (listen(fd, SOMAXCONN) != 0) {
+    if (error) *error = ErrnoText("listen");
+    close(fd);
+    return false;
+  }
+  socklen_t length = sizeof address;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (error) *error = ErrnoText("getsockname");
+    close(fd);
+    return false;
+  }
+  m_listenFd = fd;
+  m_port = ntohs(address.sin_port);
+  return true;
+}
+
+bool DaemonServer::RouteTerminationSignals(std::string* error) {
+  if (!daemons::RouteTerminationSignals(m_wake, error)) return false;
+  m_signalsRouted = true;
+  return true;
+}
+
+void DaemonServer::Stop() {
+  m_stopRequested = true;
+  m_wake.Wake();
+}
+
+void DaemonServer::WatchDescriptor(int fd, short events, DescriptorCallback callback) {
+  m_watches[fd] = Watch{events, std::move(callback)};
+}
+
+void DaemonServer::UnwatchDescriptor(int fd) {
+  m_watches.erase(fd);
+}
+
+DaemonServer::TimerId DaemonServer::AddTimer(std::chrono::milliseconds delay,
+                                             std::function<void()> callback) {
+  const TimerId id = m_nextTimerId++;
+  m_timers.emplace(Clock::now() + delay, Timer{id, std::move(callback)});
+  return id;
+}
+
+void DaemonServer::CancelTimer(TimerId timer) {
+  for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
+    if (it->second.id == timer) {
+      m_timers.erase(it);
+      return;
+    }
+  }
+}
+
+void DaemonServer::SetConnectionOpenedCallback(ConnectionCallback callback) {
+  m_onOpened = std::move(callback);
+}
+
+void DaemonServer::SetConnectionClosedCallback(ConnectionCallback callback) {
+  m_onClosed = std::move(callback);
+}
+
+std::optional<sockaddr_in> DaemonServer::PeerAddress(ConnectionId connection) const {
+  const auto it = m_connections.find(connection);
+  if (it == m_connections.end()) return std::nullopt;
+  return it->second->peer;
+}
+
+void DaemonServer::CloseConnection(ConnectionId connection) {
+  const auto it = m_connections.find(connection);
+  if (it == m_connections.end()) return;
+  const std::unique_ptr<Connection> closing = std::move(it->second);
+  m_connections.erase(it);
+  close(closing->fd);
+  if (m_onClosed) m_onClosed(connection);
+}
+
+DaemonServer::Connection* DaemonServer::Find(ConnectionId id) {
+  const auto it = m_connections.find(id);
+  return it == m_connections.end() ? nullptr : it->second.get();
+}
+
+int DaemonServer::PollTimeoutMilliseconds() const {
+  std::optional<Clock::time_point> wakeAt;
+  if (!m_timers.empty()) wakeAt = m_timers.begin()->first;
+  if (m_acceptPausedUntil && (!wakeAt || *m_acceptPausedUntil < *wakeAt))
+    wakeAt = m_acceptPausedUntil;
+  if (!wakeAt) return -1;
+  const auto now = Clock::now();
+  if (*wakeAt <= now) return 0;
+  // Round up, so that the loop does not wake just before the deadline and spin.
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - now).count();
+  return wait > 60000 ? 60000 : static_cast<int>(wait);
+}
+
+void DaemonServer::RunDueTimers() {
+  // Timers added by the callbacks below wait for the next round, even with a delay of 0.
+  const TimerId firstLater = m_nextTimerId;
+  const auto now = Clock::now();
+  while (!m_timers.empty()) {
+    const auto due = m_timers.begin();
+    if (due->first > now || due->second.id >= firstLater) break;
+    std::function<void()> callback = std::move(due->second.callback);
+    m_timers.erase(due);
+    callback();
+  }
+}
+
+void DaemonServer::AcceptConnections() {
+  for (int round = 0; round < kAcceptsPerRound; ++round) {
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    const int fd = accept4(m_listenFd, reinterpret_cast<sockaddr*>(&peer), &length,
+                           SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+        m_acceptPausedUntil = Clock::now() + kAcceptPause;
+      return;
+    }
+    // Replies are small and answered one by one: waiting to coalesce them only adds latency.
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    auto connection = std::make_unique<Connection>();
+    connection->id = m_nextConnectionId++;
+    connection->fd = fd;
+    connection->peer = peer;
+    const ConnectionId id = connection->id;
+    m_connections.emplace(id, std::move(connection));
+    if (m_onOpened) m_onOpened(id);
+  }
+}
+
+void DaemonServer::ReadFrom(ConnectionId id) {
+  Connection* connection = Find(id);
+  if (connection == nullptr || connection->inputClosed) return;
+  unsigned char buffer[kReadChunk];
+  const ssize_t count = recv(connection->fd, buffer, sizeof buffer, 0);
+  if (count > 0) {
+    connection->frames.Append(buffer, static_cast<std::size_t>(count));
+    ServeFrames(id);
+  } else if (count == 0) {
+    // The peer may have only shut down its sending side: replies still owed go out first.
+    connection->inputClosed = true;
+  } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+    CloseConnection(id);
+  }
+}
+
+void DaemonServer::ServeFrames(ConnectionId id) {
+  for (;;) {
+    Connection* connection = Find(id);
+    if (connection == nullptr) return;
+    std::optional<std::vector<unsigned char>> body = connection->frames.Next();
+    if (!body) break;
+    const std::vector<unsigned char> reply = m_dispatcher.Dispatch(id, *body);
+    // A handler may have closed its own connection.
+    connection = Find(id);
+    if (connection == nullptr) return;
+    const std::vector<unsigned char> frame = FrameOf(reply);
+    connection->output.insert(connection->output.end(), frame.begin(), frame.end());
+  }
+  Connection* connection = Find(id);
+  if (connection != nullptr && connection->frames.Broken()) {
+    // The replies to the frames before the broken one are still owed; send what the socket takes.
+    if (Flush(*connection)) CloseConnection(id);
+  }
+}
+
+bool DaemonServer::Flush(Connection& connection) {
+  while (connection.OutputPending() > 0) {
+    const ssize_t sent = send(connection.fd, connection.output.data() + connection.outputStart,
+                              connection.OutputPending(), MSG_NOSIGNAL);
+    if (sent > 0) {
+      connection.outputStart += static_cast<std::size_t>(sent);
+    } else if (sent < 0 && errno == EINTR) {
+      continue;
+    } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      break;
+    } else {
+      CloseConnection(connection.id);
+      return false;
+    }
+  }
+  if (connection.OutputPending() == 0) {
+    connection.output.clear();
+    connection.outputStart = 0;
+  } else if (connection.outputStart >= kReadChunk) {
+    connection.output.erase(
+        connection.output.begin(),
+        connection.output.begin() + static_cast<std::ptrdiff_t>(connection.outputStart));
+    connection.outputStart = 0;
+  }
+  return true;
+}
+
+void DaemonServer::AfterIo(ConnectionId id) {
+  Connection* connection = Find(id);
+  if (connection == nullptr) return;
+  if (connection->OutputPending() > 0 && !Flush(*connection)) return;
+  if (connection->inputClosed && connection->OutputPending() == 0) CloseConnection(id);
+}
+
+int DaemonServer::Run() {
+  enum class Kind { Wake, Listener, Connection, Watch };
+  struct Source {
+    Kind kind;
+    std::uint64_t key;
+  };
+  std::vector<pollfd> fds;
+  std::vector<Source> sources;
+  int stoppedBy = 0;
+
+  for (;;) {
+    if (m_stopRequested.exchange(false)) break;
+    if (m_signalsRouted) {
+      stoppedBy = TakeTerminationSignal();
+      if (stoppedBy != 0) break;
+    }
+    if (m_acceptPausedUntil && *m_acceptPausedUntil <= Clock::now()) m_acceptPausedUntil.reset();
+
+    fds.clear();
+    sources.clear();
+    fds.push_back({m_wake.ReadFd(), POLLIN, 0});
+    sources.push_back({Kind::Wake, 0});
+    if (m_listenFd >= 0 && !m_acceptPausedUntil) {
+      fds.push_back({m_listenFd, POLLIN, 0});
+      sources.push_back({Kind::Listener, 0});
+    }
+    for (const auto& [id, connection] : m_connections) {
+      short events = 0;
+      if (!connection->inputClosed && connection->OutputPending() < kOutputHighWater)
+        events |= POLLIN;
+      if (connection->OutputPending() > 0) events |= POLLOUT;
+      fds.push_back({connection->fd, events, 0});
+      sources.push_back({Kind::Connection, id});
+    }
+    for (const auto& [fd, watch] : m_watches) {
+      fds.push_back({fd, watch.events, 0});
+      sources.push_back({Kind::Watch, static_cast<std::uint64_t>(fd)});
+    }
+
+    const int ready = poll(fds.data(), fds.size(), PollTimeoutMilliseconds());
+    if (ready < 0 && errno != EINTR) break;
+    RunDueTimers();
+    if (ready <= 0) continue;
+
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      const short revents = fds[i].revents;
+      if (revents == 0) continue;
+      switch (sources[i].kind) {
+        case Kind::Wake:
+          m_wake.Drain();
+          break;
+        case Kind::Listener:
+          AcceptConnections();
+          break;
+        case Kind::Connection: {
+          const ConnectionId id = sources[i].key;
+          if (revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(id);
+          AfterIo(id);
+          break;
+        }
+        case Kind::Watch: {
+          const auto watch = m_watches.find(static_cast<int>(sources[i].key));
+          if (watch == m_watches.end()) break;
+          const DescriptorCallback callback = watch->second.callback;
+          callback(revents);
+          break;
+        }
+      }
+    }
+  }
+  return stoppedBy;
+}
+
+}  // namespace daemons

@@ -1,0 +1,113 @@
+#pragma once
+// DaemonServer is the common body of the substitute daemons: one poll(2) loop on one thread, a
+// listening TCP socket on 127.0.0.1, and any number of client connections at once.
+//
+// On each connection every request frame (4-byte big-endian length, then the body) is answered by
+// exactly one reply frame, in the order the requests came; partial reads and writes are carried
+// over between rounds of the loop. A frame longer than kFrameLengthLimit, a read or write error
+// or the peer's close ends that connection only. Replies come from the ProcedureDispatcher, which
+// must outlive the server.
+//
+// A daemon with more to do adds its own sources to the loop: descriptors to watch (a UDP socket,
+// say), one-shot timers, and callbacks when a connection opens or closes. All callbacks run on the
+// loop's thread and may call any member, including CloseConnection on their own connection.
+// Stop may also be called from another thread; RouteTerminationSignals makes SIGTERM and SIGINT
+// stop the loop the same way.
+
+#include <netinet/in.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "daemons/server/procedure_dispatcher.h"
+#include "daemons/server/wake_pipe.h"
+
+namespace daemons {
+
+class DaemonServer {
+ public:
+  using DescriptorCallback = std::function<void(short revents)>;
+  using TimerId = std::uint64_t;
+  using ConnectionCallback = std::function<void(ConnectionId)>;
+
+  explicit DaemonServer(const ProcedureDispatcher& dispatcher);
+  ~DaemonServer();
+  DaemonServer(const DaemonServer&) = delete;
+  DaemonServer& operator=(const DaemonServer&) = delete;
+
+  // Listens on 127.0.0.1:port; port 0 takes any free port. False with a reason in *error.
+  bool Listen(std::uint16_t port, std::string* error);
+  // The port listened on, 0 before Listen.
+  std::uint16_t Port() const { return m_port; }
+
+  // SIGTERM and SIGINT end Run (which then reports the signal). One server at a time.
+  bool RouteTerminationSignals(std::string* error);
+
+  // Serves until Stop or a routed termination signal; returns the signal number, or 0.
+  int Run();
+  // Thread-safe.
+  void Stop();
+
+  // `callback` runs when poll reports any of `events` on fd (or POLLERR/POLLHUP). A second call
+  // for the same fd replaces the first. The caller keeps owning fd.
+  void WatchDescriptor(int fd, short events, DescriptorCallback callback);
+  void UnwatchDescriptor(int fd);
+
+  // A one-shot timer; it runs on the loop no earlier than `delay` from now.
+  TimerId AddTimer(std::chrono::milliseconds delay, std::function<void()> callback);
+  void CancelTimer(TimerId timer);
+
+  void SetConnectionOpenedCallback(ConnectionCallback callback);
+  // Runs once for every connection that ends, whatever the reason, after it has been closed.
+  void SetConnectionClosedCallback(ConnectionCallback callback);
+  // nullopt when the connection is no longer open.
+  std::optional<sockaddr_in> PeerAddress(ConnectionId connection) const;
+  void CloseConnection(ConnectionId connection);
+  std::size_t ConnectionCount() const { return m_connections.size(); }
+
+ private:
+  struct Connection;
+  struct Watch {
+    short events = 0;
+    DescriptorCallback callback;
+  };
+  struct Timer {
+    TimerId id = 0;
+    std::function<void()> callback;
+  };
+  using Clock = std::chrono::steady_clock;
+
+  int PollTimeoutMilliseconds() const;
+  void RunDueTimers();
+  void AcceptConnections();
+  void ReadFrom(ConnectionId id);
+  void ServeFrames(ConnectionId id);
+  // False when the connection was closed because of a write error.
+  bool Flush(Connection& connection);
+  void AfterIo(ConnectionId id);
+  Connection* Find(ConnectionId id);
+
+  const ProcedureDispatcher& m_dispatcher;
+  WakePipe m_wake;
+  std::atomic<bool> m_stopRequested{false};
+  int m_listenFd = -1;
+  std::uint16_t m_port = 0;
+  // When accept ran out of descriptors: the listener rests until then instead of spinning.
+  std::optional<Clock::time_point> m_acceptPausedUntil;
+  ConnectionId m_nextConnectionId = 1;
+  std::map<ConnectionId, std::unique_ptr<Connection>> m_connections;
+  std::map<int, Watch> m_watches;
+  std::multimap<Clock::time_point, Timer> m_timers;
+  TimerId m_nextTimerId = 1;
+  ConnectionCallback m_onOpened;
+  ConnectionCallback m_onClosed;
+  bool m_signalsRouted = false;
+};
+
+}  // namespace daemons

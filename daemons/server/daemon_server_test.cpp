@@ -1,0 +1,247 @@
+#include "daemons/server/daemon_server.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "daemons/testing/raw_client.h"
+
+namespace daemons {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+using namespace std::chrono_literals;
+
+constexpr std::int32_t kEcho = 1;    // int32 -> the same int32
+constexpr std::int32_t kBig = 2;     // int32 n -> a string of n bytes
+constexpr std::int32_t kHangUp = 3;  // closes the caller's connection from inside the handler
+
+Bytes EchoRequest(std::int32_t value) {
+  ReplyWriter writer;
+  writer.PutInt32(kEcho);
+  writer.PutInt32(value);
+  return writer.Take();
+}
+
+Bytes EchoReply(std::int32_t value) {
+  ReplyWriter writer;
+  writer.PutInt32(kResultSuccess);
+  writer.PutInt32(value);
+  return writer.Take();
+}
+
+// A server on its own thread; the test thread plays the clients.
+class DaemonServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dispatcher.Add(kEcho, [](ConnectionId, MessageReader& in, ReplyWriter& out) {
+      std::int32_t value = 0;
+      if (!in.GetInt32(value)) return kResultShortRequest;
+      out.PutInt32(value);
+      return kResultSuccess;
+    });
+    m_dispatcher.Add(kBig, [](ConnectionId, MessageReader& in, ReplyWriter& out) {
+      std::int32_t size = 0;
+      if (!in.GetInt32(size)) return kResultShortRequest;
+      out.PutString(std::string(static_cast<std::size_t>(size), 'b'));
+      return kResultSuccess;
+    });
+    m_dispatcher.Add(kHangUp, [this](ConnectionId connection, MessageReader&, ReplyWriter&) {
+      m_server->CloseConnection(connection);
+      return kResultSuccess;
+    });
+    m_server = std::make_unique<DaemonServer>(m_dispatcher);
+    std::string error;
+    ASSERT_TRUE(m_server->Listen(0, &error)) << error;
+    ASSERT_NE(m_server->Port(), 0);
+  }
+
+  void StartServing() {
+    m_thread = std::thread([this] { m_runResult = m_server->Run(); });
+  }
+
+  void TearDown() override {
+    if (m_thread.joinable()) {
+      m_server->Stop();
+      m_thread.join();
+    }
+  }
+
+  ProcedureDispatcher m_dispatcher;
+  std::unique_ptr<DaemonServer> m_server;
+  std::thread m_thread;
+  std::atomic<int> m_runResult{-1};
+};
+
+TEST_F(DaemonServerTest, ManyClientsEachGetTheirPipelinedRepliesInOrder) {
+  StartServing();
+  constexpr int kClients = 20;
+  constexpr int kRequests = 50;
+  std::vector<std::unique_ptr<testing::RawClient>> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.push_back(std::make_unique<testing::RawClient>());
+    ASSERT_TRUE(clients.back()->Connect(m_server->Port()));
+  }
+  for (int c = 0; c < kClients; ++c) {
+    Bytes burst;
+    for (int r = 0; r < kRequests; ++r) {
+      const Bytes frame = FrameOf(EchoRequest(c * 1000 + r));
+      burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+    ASSERT_TRUE(clients[c]->SendBytes(burst));
+  }
+  for (int c = 0; c < kClients; ++c) {
+    for (int r = 0; r < kRequests; ++r) ASSERT_EQ(clients[c]->ReadFrame(), EchoReply(c * 1000 + r));
+  }
+}
+
+TEST_F(DaemonServerTest, RequestSentByteByByteIsAnsweredOnce) {
+  StartServing();
+  testing::RawClient client;
+  ASSERT_TRUE(client.Connect(m_server->Port()));
+  for (unsigned char byte : FrameOf(EchoRequest(-2))) {
+    ASSERT_TRUE(client.SendBytes({byte}));
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(client.ReadFrame(), EchoReply(-2));
+  EXPECT_FALSE(client.ReadFrame(100ms).has_value());
+}
+
+TEST_F(DaemonServerTest, LargeRepliesToAClientThatReadsSlowlyArriveWhole) {
+  StartServing();
+  testing::RawClient client;
+  ASSERT_TRUE(client.Connect(m_server->Port()));
+  constexpr int kRequests = 40;  // about 1.3 MB of replies: far more than the socket buffers
+  Bytes burst;
+  for (int r = 0; r < kRequests; ++r) {
+    ReplyWriter request;
+    request.PutInt32(kBig);
+    request.PutInt32(32000);
+    const Bytes frame = FrameOf(request.Take());
+    burst.insert(burst.end(), frame.begin(), frame.end());
+  }
+  ASSERT_TRUE(client.SendBytes(burst));
+  std::this_thread::sleep_for(200ms);
+  for (int r = 0; r < kRequests; ++r) {
+    const auto reply = client.ReadFrame();
+    ASSERT_TRUE(reply.has_value()) << r;
+    ASSERT_EQ(reply->size(), 4u + 2u + 32000u) << r;
+    EXPECT_EQ(reply->back(), 'b');
+  }
+}
+
+TEST_F(DaemonServerTest, BrokenStreamClosesOnlyThatConnection) {
+  StartServing();
+  testing::RawClient good, bad;
+  ASSERT_TRUE(good.Connect(m_server->Port()));
+  ASSERT_TRUE(bad.Connect(m_server->Port()));
+  ASSERT_EQ(good.Call(EchoRequest(1)), EchoReply(1));
+
+  // A valid request, then a length of 32768 in the same write: the first is still answered.
+  Bytes stream = FrameOf(EchoRequest(5));
+  stream.insert(stream.end(), {0x00, 0x00, 0x80, 0x00, 'x', 'y'});
+  ASSERT_TRUE(bad.SendBytes(stream));
+  EXPECT_EQ(bad.ReadFrame(), EchoReply(5));
+  EXPECT_TRUE(bad.WaitForClose());
+
+  testing::RawClient garbage;
+  ASSERT_TRUE(garbage.Connect(m_server->Port()));
+  ASSERT_TRUE(garbage.SendBytes({0xde, 0xad, 0xbe, 0xef, 0x01, 0x02}));
+  EXPECT_TRUE(garbage.WaitForClose());
+
+  EXPECT_EQ(good.Call(EchoRequest(2)), EchoReply(2));
+}
+
+TEST_F(DaemonServerTest, HalfClosedClientStillGetsEveryReply) {
+  StartServing();
+  testing::RawClient client;
+  ASSERT_TRUE(client.Connect(m_server->Port()));
+  Bytes burst;
+  for (int r = 0; r < 3; ++r) {
+    const Bytes frame = FrameOf(EchoRequest(r));
+    burst.insert(burst.end(), frame.begin(), frame.end());
+  }
+  ASSERT_TRUE(client.SendBytes(burst));
+  client.ShutdownSending();
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(client.ReadFrame(), EchoReply(r));
+  EXPECT_TRUE(client.WaitForClose());
+}
+
+TEST_F(DaemonServerTest, ConnectionCallbacksNameEachConnectionOnce) {
+  std::mutex mutex;
+  std::vector<ConnectionId> opened, closed;
+  m_server->SetConnectionOpenedCallback([&](ConnectionId id) {
+    std::lock_guard lock(mutex);
+    opened.push_back(id);
+  });
+  m_server->SetConnectionClosedCallback([&](ConnectionId id) {
+    std::lock_guard lock(mutex);
+    closed.push_back(id);
+  });
+  StartServing();
+  {
+    testing::RawClient first, second;
+    ASSERT_TRUE(first.Connect(m_server->Port()));
+    ASSERT_TRUE(second.Connect(m_server->Port()));
+    ASSERT_EQ(first.Call(EchoRequest(1)), EchoReply(1));
+    ASSERT_EQ(second.Call(EchoRequest(2)), EchoReply(2));
+    // The handler hangs up on its own caller: no reply, a close, one callback.
+    ASSERT_TRUE(second.SendFrame({0, 0, 0, kHangUp}));
+    EXPECT_TRUE(second.WaitForClose());
+  }
+  for (int wait = 0; wait < 200; ++wait) {
+    {
+      std::lock_guard lock(mutex);
+      if (closed.size() == 2) break;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[0], opened[1]);
+  ASSERT_EQ(closed.size(), 2u);
+  EXPECT_EQ(closed[0], opened[1]);
+  EXPECT_EQ(closed[1], opened[0]);
+}
+
+TEST_F(DaemonServerTest, TimersAndWatchedDescriptorsRunOnTheLoop) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::atomic<int> fired{0}, cancelledFired{0}, readable{0};
+  m_server->AddTimer(20ms, [&] { fired += 1; });
+  const auto cancelled = m_server->AddTimer(30ms, [&] { cancelledFired += 1; });
+  m_server->CancelTimer(cancelled);
+  m_server->WatchDescriptor(fds[0], POLLIN, [&](short revents) {
+    char byte;
+    if ((revents & POLLIN) && read(fds[0], &byte, 1) == 1) readable += 1;
+  });
+  StartServing();
+  ASSERT_EQ(write(fds[1], "x", 1), 1);
+  for (int wait = 0; wait < 200 && (fired == 0 || readable == 0); ++wait)
+    std::this_thread::sleep_for(5ms);
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(cancelledFired, 0);
+  EXPECT_EQ(readable, 1);
+  m_server->Stop();
+  m_thread.join();
+  EXPECT_EQ(m_runResult, 0);
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST(DaemonServerListenTest, TakenPortIsAClearError) {
+  ProcedureDispatcher dispatcher;
+  DaemonServer first(dispatcher), second(dispatcher);
+  std::string error;
+  ASSERT_TRUE(first.Listen(0, &error));
+  EXPECT_FALSE(second.Listen(first.Port(), &error));
+  EXPECT_NE(error.find("bind"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace daemons

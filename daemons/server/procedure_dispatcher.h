@@ -1,0 +1,53 @@
+#pragma once
+// ProcedureDispatcher turns one request body into one reply body through a table of handlers
+// keyed by procedure number. A request body is the 32-bit procedure number and its arguments; a
+// reply body is the 32-bit result code and the procedure's results.
+//
+// The dispatcher answers by itself when no handler can: kResultUnknownProcedure for a number
+// without a handler, kResultShortRequest for a body too short to hold the procedure number. A
+// handler reads its arguments, writes its results and returns the result code; when it returns
+// kResultShortRequest (an argument ended early) the results it wrote are dropped, so that reply
+// holds only the code. A handler that throws is answered with kResultInternalFailure; the daemon
+// goes on serving.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "daemons/server/reply_writer.h"
+#include "runtime/wire.h"
+
+namespace daemons {
+
+constexpr std::int32_t kResultSuccess = 0;
+constexpr std::int32_t kResultUnknownProcedure = -1;
+constexpr std::int32_t kResultShortRequest = -2;
+// The results would not fit in one frame.
+constexpr std::int32_t kResultReplyTooLarge = -3;
+constexpr std::int32_t kResultInternalFailure = -4;
+
+// Names one client connection for as long as the daemon runs; never reused.
+using ConnectionId = std::uint64_t;
+
+// `arguments` stands just past the procedure number; the reader owns the request body.
+using ProcedureHandler = std::function<std::int32_t(
+    ConnectionId connection, MessageReader& arguments, ReplyWriter& results)>;
+
+class ProcedureDispatcher {
+ public:
+  // A later handler for the same number replaces the earlier one.
+  void Add(std::int32_t procedure, ProcedureHandler handler);
+  bool Has(std::int32_t procedure) const { return m_handlers.count(procedure) != 0; }
+
+  std::vector<unsigned char> Dispatch(ConnectionId connection,
+                                      const std::vector<unsigned char>& body) const;
+
+ private:
+  std::map<std::int32_t, ProcedureHandler> m_handlers;
+};
+
+// A reply body that holds only a result code.
+std::vector<unsigned char> ResultOnlyReply(std::int32_t resultCode);
+
+}  // namespace daemons
