@@ -1,6 +1,7 @@
 #pragma once
 // The eight ready-made lists of a read: every accepted record, and the records whose text holds
-// the port, PU or DLCI keyword, alone or in the combinations the level filter can choose.
+// the keyword "Port", "PU" or "DLCI", alone or in the combinations the level filter can choose.
+// Keywords are plain case-sensitive substrings of the text field, so "CPU" holds "PU".
 
 #include <cstddef>
 
@@ -16,8 +17,3 @@ enum class AlarmCategory : int {
 };
 
 inline constexpr std::size_t kAlarmCategoryCount = 8;
-
-// The keywords, searched case-sensitively as plain substrings of the text field ("CPU" holds "PU").
-inline constexpr const char* kPortKeyword = "Port";
-inline constexpr const char* kPuKeyword = "PU";
-inline constexpr const char* kDlciKeyword = "DLCI";

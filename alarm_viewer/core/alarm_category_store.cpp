@@ -1,5 +1,7 @@
 #include "alarm_viewer/core/alarm_category_store.h"
 
+#include <cstring>
+
 #include "alarm_viewer/core/unit_name.h"
 
 namespace {
@@ -23,10 +25,29 @@ std::size_t Slot(AlarmCategory category) {
 }  // namespace
 
 unsigned KeywordBits(std::string_view text) {
+  // Two walks over the text, one from each 'P' (Port, PU) and one from each 'D' (DLCI); each ends
+  // as soon as what it looks for is found.
   unsigned bits = 0;
-  if (text.find(kPortKeyword) != std::string_view::npos) bits |= kPortBit;
-  if (text.find(kPuKeyword) != std::string_view::npos) bits |= kPuBit;
-  if (text.find(kDlciKeyword) != std::string_view::npos) bits |= kDlciBit;
+  const char* const end = text.data() + text.size();
+  const char* at = text.data();
+  while (!text.empty() && (bits & (kPortBit | kPuBit)) != (kPortBit | kPuBit)) {
+    at = static_cast<const char*>(std::memchr(at, 'P', static_cast<std::size_t>(end - at)));
+    if (!at) break;
+    const std::size_t left = static_cast<std::size_t>(end - at);
+    if (left >= 2 && at[1] == 'U') bits |= kPuBit;
+    if (left >= 4 && std::memcmp(at + 1, "ort", 3) == 0) bits |= kPortBit;
+    ++at;
+  }
+  at = text.data();
+  while (!text.empty()) {
+    at = static_cast<const char*>(std::memchr(at, 'D', static_cast<std::size_t>(end - at)));
+    if (!at) break;
+    if (end - at >= 4 && std::memcmp(at + 1, "LCI", 3) == 0) {
+      bits |= kDlciBit;
+      break;
+    }
+    ++at;
+  }
   return bits;
 }
 
@@ -36,27 +57,26 @@ bool BelongsTo(AlarmCategory category, unsigned keywordBits) {
 }
 
 void AlarmCategoryStore::Reset() {
-  // Swapping with empty containers returns their memory, which clear() alone may keep.
-  std::deque<std::string_view>().swap(m_lines);
-  for (auto& members : m_members) std::deque<std::uint32_t>().swap(members);
+  m_lines.Clear();
+  for (auto& members : m_members) members.Clear();
   m_arena.Clear();
 }
 
 bool AlarmCategoryStore::Add(std::string_view line, std::string_view unitFilter) {
   if (!unitFilter.empty() && !SameUnitName(unitFilter, AlarmUnit(line))) return false;
-  if (m_lines.size() >= kRecordLimit) return false;
-  const auto number = static_cast<std::uint32_t>(m_lines.size());
+  if (m_lines.Size() >= kRecordLimit) return false;
+  const auto number = static_cast<std::uint32_t>(m_lines.Size());
   const unsigned bits = KeywordBits(AlarmText(line));
-  m_lines.push_back(m_arena.Append(line));
+  m_lines.PushBack(m_arena.Append(line));
   if (bits == 0) return true;
   for (std::size_t slot = 1; slot < kAlarmCategoryCount; ++slot) {
-    if (kCategoryBits[slot] & bits) m_members[slot - 1].push_back(number);
+    if (kCategoryBits[slot] & bits) m_members[slot - 1].PushBack(number);
   }
   return true;
 }
 
 std::size_t AlarmCategoryStore::Count(AlarmCategory category) const {
-  return category == AlarmCategory::All ? m_lines.size() : m_members[Slot(category) - 1].size();
+  return category == AlarmCategory::All ? m_lines.Size() : m_members[Slot(category) - 1].Size();
 }
 
 std::string_view AlarmCategoryStore::Line(AlarmCategory category, std::size_t index) const {

@@ -10,11 +10,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string_view>
 
 #include "alarm_viewer/core/alarm_category.h"
 #include "alarm_viewer/core/alarm_record.h"
+#include "alarm_viewer/core/chunked_vector.h"
 #include "alarm_viewer/core/line_arena.h"
 
 // Bits of the keywords found in a text field.
@@ -48,7 +48,7 @@ class AlarmCategoryStore {
 
  private:
   LineArena m_arena;
-  std::deque<std::string_view> m_lines;  // the All list itself
+  ChunkedVector<std::string_view> m_lines;  // the All list itself
   // Record numbers of the seven keyword categories, in AlarmCategory order after All.
-  std::array<std::deque<std::uint32_t>, kAlarmCategoryCount - 1> m_members;
+  std::array<ChunkedVector<std::uint32_t>, kAlarmCategoryCount - 1> m_members;
 };

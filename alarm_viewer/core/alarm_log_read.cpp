@@ -1,5 +1,7 @@
 #include "alarm_viewer/core/alarm_log_read.h"
 
+#include <string.h>
+
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_pager.h"
 #include "alarm_viewer/core/category_selection.h"

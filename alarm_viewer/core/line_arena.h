@@ -1,9 +1,11 @@
 #pragma once
 // LineArena keeps the characters of many lines, each once, in large blocks that never move: a view
 // returned by Append stays valid until Clear. Growing never copies what is already held, so a read
-// never needs twice the memory of its lines.
+// never needs twice the memory of its lines. Blocks are huge-page sized and aligned, and the system
+// is asked to back them with huge pages where it can, so filling a large day costs few page faults.
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,11 +22,17 @@ class LineArena {
   void Clear();
 
  private:
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  static constexpr std::size_t kBlockSize = std::size_t{2} << 20;
   // Lines at least this long get a block of their own, so a block wastes little at its end.
   static constexpr std::size_t kOwnBlockLength = kBlockSize / 16;
 
-  std::vector<std::unique_ptr<char[]>> m_blocks;
+  struct BlockFree {
+    void operator()(char* block) const { std::free(block); }
+  };
+  using Block = std::unique_ptr<char, BlockFree>;
+  static Block NewSharedBlock();
+
+  std::vector<Block> m_blocks;
   char* m_free = nullptr;  // the unused tail of the newest shared block
   std::size_t m_freeLength = 0;
 };

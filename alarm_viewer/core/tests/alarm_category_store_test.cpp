@@ -125,10 +125,11 @@ TEST(AlarmCategoryStoreTest, KeepsLinesIntactAcrossManyBlocks) {
   // Enough lines, some longer than a block's share, to fill several blocks of the line store.
   AlarmCategoryStore store;
   std::vector<std::string> lines;
+  const std::string units[] = {"N0", "N1", "N2"};
   for (int i = 0; i < 30000; ++i) {
     std::string text = "Port " + std::to_string(i);
     if (i % 5000 == 0) text += std::string(200000, 'z');
-    lines.push_back(AlarmLine("10:00:00", "N" + std::to_string(i % 7), text));
+    lines.push_back(AlarmLine("10:00:00", units[i % 3], text));
     store.Add(lines.back(), "");
   }
   store.Add("", "");
