@@ -14,10 +14,11 @@ bool IsBlank(char c) {
 std::optional<std::int32_t> ParseDecimalInt32(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  // from_chars takes a '-' itself; a '+' followed by another sign is no number.
-  if (text.empty() || text.front() == '+' || (text.front() == '-' && text.size() == 1))
-    return std::nullopt;
+  // from_chars takes a '-' itself but no '+'; a '+' followed by another sign is no number.
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
+  }
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
