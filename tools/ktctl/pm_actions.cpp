@@ -1,0 +1,119 @@
+#include "tools/ktctl/pm_actions.h"
+
+#include <csignal>
+
+#include <chrono>
+
+#include "platform/message_facility.h"
+#include "runtime/pm_client.h"
+#include "tools/ktctl/pm_event_fields.h"
+#include "tools/ktctl/pm_event_printer.h"
+
+namespace ktctl {
+namespace {
+
+constexpr std::int32_t kSendEventProcedure = 1000;
+constexpr std::chrono::milliseconds kSignalCheckInterval{100};
+
+volatile std::sig_atomic_t g_listenSignalled = 0;
+
+void OnListenSignal(int) {
+  g_listenSignalled = 1;
+}
+
+bool EnsureClient(std::FILE* err) {
+  if (PmEnsureClient()) return true;
+  std::fputs(
+      "ktctl: cannot reach ktpmd (no \"ktpmd.dat\" in $TEMP, or the daemon is not running)\n", err);
+  return false;
+}
+
+// The daemon's refusal, when the last request got one.
+bool Refused(std::FILE* err) {
+  const std::int32_t result = PmSharedClient()->LastResult();
+  if (result == 0) return false;
+  if (result < 0) {
+    std::fprintf(err, "ktctl: the request to ktpmd failed (%d)\n", result);
+  } else {
+    std::fprintf(err, "ktctl: ktpmd answered with result code %d\n", result);
+  }
+  return true;
+}
+
+}  // namespace
+
+int PmEventIdAction(const std::string& eventName, std::FILE* out, std::FILE* err) {
+  if (!EnsureClient(err)) return 1;
+  const std::int32_t id = PmGetEventId(eventName.c_str());
+  if (Refused(err)) return 1;
+  std::fprintf(out, "%d\n", id);
+  return 0;
+}
+
+int PmFindWindowAction(std::int32_t program, const std::string& name, std::FILE* out,
+                       std::FILE* err) {
+  if (!EnsureClient(err)) return 1;
+  const std::uint16_t window = PmFindWindow(program, name.c_str());
+  if (Refused(err)) return 1;
+  std::fprintf(out, "%u\n", unsigned{window});
+  return 0;
+}
+
+int PmStartAction(std::int32_t program, const std::string& name, const std::string& arguments,
+                  std::FILE* out, std::FILE* err) {
+  if (!EnsureClient(err)) return 1;
+  const bool started = PmStartProgram(program, name.c_str(), -1, -1, arguments.c_str());
+  std::fputs(started ? "started\n" : "not started\n", out);
+  return started ? 0 : 1;
+}
+
+int PmListenAction(std::int32_t program, std::FILE* out, std::FILE* err) {
+  PmEventPrinter printer(out, err);
+  if (!PmRegister(program, nullptr, -1, -1, true, &printer)) {
+    std::fprintf(err, "ktctl: cannot register program %d with ktpmd\n", program);
+    return 1;
+  }
+  std::fprintf(err, "ktctl: listening for program %d on event port %u\n", program,
+               unsigned{PmSharedClient()->EventPort()});
+  std::fflush(err);
+  g_listenSignalled = 0;
+  std::signal(SIGINT, OnListenSignal);
+  std::signal(SIGTERM, OnListenSignal);
+  // The wait comes back now and then so that a signal, which brings no message, is seen.
+  while (!printer.CloseNowReceived() && g_listenSignalled == 0) {
+    platform::Facility().NestedWait(
+        [&](bool) { return printer.CloseNowReceived() || g_listenSignalled != 0; },
+        kSignalCheckInterval);
+  }
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  // The printer goes with this function: no later error may reach it.
+  SetRegisteredHandler(nullptr);
+  return 0;
+}
+
+int PmSendEventAction(std::int32_t program, const std::string& eventName,
+                      const std::vector<std::string>& fields, std::FILE* out, std::FILE* err) {
+  MessageWriter request;
+  request.PutInt32(kSendEventProcedure);
+  request.PutInt32(program);
+  request.PutString(eventName.c_str());
+  std::string error;
+  if (!WriteEventFields(eventName, fields, request, &error)) {
+    std::fprintf(err, "ktctl: %s\n", error.c_str());
+    return 2;
+  }
+  if (!EnsureClient(err)) return 1;
+  MessageReader reply;
+  const int result = PmSharedClient()->Call(request, reply);
+  if (Refused(err)) return 1;
+  std::int32_t sent = 0;
+  if (result < 0 || !reply.GetInt32(sent)) {
+    std::fputs("ktctl: ktpmd's answer holds no count\n", err);
+    return 1;
+  }
+  std::fprintf(out, "%d\n", sent);
+  return 0;
+}
+
+}  // namespace ktctl
