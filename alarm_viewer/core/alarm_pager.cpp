@@ -33,6 +33,16 @@ void ScrollListPage(ViewerState& state, AlarmDisplay& display, int code, std::in
   display.SetScrollThumb(state.page.t);
 }
 
+bool OnListKey(ViewerState& state, AlarmDisplay& display, PagerKey key, std::int64_t selectedRow) {
+  display.SetScrollThumb(state.page.t);
+  int code = PagerKeyScrollCode(key);
+  if (key == PagerKey::Up || key == PagerKey::Down)
+    code = ArrowScrollCode(key, selectedRow, state.page);
+  if (code < 0) return false;
+  ScrollListPage(state, display, code, 0);
+  return true;
+}
+
 void OnListItemChanged(const ViewerState& state, AlarmDisplay& display) {
   display.SetScrollRange(ScrollMaximum(state.page));
   display.SetScrollThumb(state.page.t);

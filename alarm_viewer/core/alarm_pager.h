@@ -23,5 +23,10 @@ void FillListPage(const ViewerState& state, AlarmDisplay& display);
 // refills the page and puts the thumb at t. Labels do not change.
 void ScrollListPage(ViewerState& state, AlarmDisplay& display, int code, std::int64_t position);
 
+// A key-down in the list (which also handles the key itself): the thumb goes to t, then a paging
+// key, or an arrow at the edge of the page, scrolls. selectedRow is the list's selected row (-1 for
+// none). True when the page scrolled.
+bool OnListKey(ViewerState& state, AlarmDisplay& display, PagerKey key, std::int64_t selectedRow);
+
 // Any change of a row's state or text: range 0..max(0, n - p), thumb at t.
 void OnListItemChanged(const ViewerState& state, AlarmDisplay& display);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/alarm_log_path.h"
+#include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/alarm_pager.h"
 #include "recording_display.h"
 
@@ -74,6 +74,23 @@ TEST_F(FilterOperationsTest, CancelledLevelDialogPagesTheNewCategoryUnderTheOldL
   EXPECT_EQ(m_display.rows.front().text, "Port 10");  // 30 records, p 20 from the last set-up
   EXPECT_EQ(m_display.rows.size(), 20u);
   EXPECT_EQ(m_display.countLabel, "45  Alarms");
+}
+
+TEST_F(FilterOperationsTest, PagingKeysScrollTheList) {
+  // 45 records, 20 rows: the first page starts at 25.
+  EXPECT_TRUE(OnListKey(m_state, m_display, PagerKey::PageUp, 3));
+  EXPECT_EQ(m_display.rows.front().text, "Port 5");
+  EXPECT_TRUE(OnListKey(m_state, m_display, PagerKey::Up, 0));
+  EXPECT_EQ(m_display.rows.front().text, "Port 4");
+  EXPECT_FALSE(OnListKey(m_state, m_display, PagerKey::Down, 7));
+  EXPECT_TRUE(OnListKey(m_state, m_display, PagerKey::Down, 19));
+  EXPECT_EQ(m_state.page.t, 5);
+  EXPECT_TRUE(OnListKey(m_state, m_display, PagerKey::End, 0));
+  EXPECT_EQ(m_display.thumb, 25);
+  EXPECT_TRUE(OnListKey(m_state, m_display, PagerKey::Home, 0));
+  EXPECT_EQ(m_display.rows.front().text, "Port 0");
+  EXPECT_FALSE(OnListKey(m_state, m_display, PagerKey::Other, 0));
+  EXPECT_EQ(m_state.page.t, 0);
 }
 
 TEST_F(FilterOperationsTest, UnitFilterReadsAgain) {
