@@ -2,40 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "daemons/server/request_fields.h"
-#include "daemons/testing/raw_client.h"
+#include "daemons/testing/nm_requests.h"
 #include "daemons/testing/temp_dir.h"
 
 namespace ktnmd {
 namespace {
 
-using daemons::ReplyWriter;
-using Bytes = std::vector<unsigned char>;
-
-// Decodes one reply the way the clients do, field by field.
-class Reply {
- public:
-  explicit Reply(const Bytes& body) { daemons::testing::LoadReader(m_reader, body); }
-  std::int32_t Int() {
-    std::int32_t value = 0;
-    EXPECT_TRUE(m_reader.GetInt32(value));
-    return value;
-  }
-  bool Bool() {
-    bool value = false;
-    EXPECT_TRUE(m_reader.GetBool(value));
-    return value;
-  }
-  std::string String() {
-    std::string value;
-    EXPECT_TRUE(daemons::GetWireString(m_reader, value));
-    return value;
-  }
-  std::int32_t Left() const { return m_reader.Remaining(); }
-
- private:
-  MessageReader m_reader;
-};
+using daemons::testing::Bytes;
+using Reply = daemons::testing::ReplyFields;
+namespace requests = daemons::testing;
 
 class NmProceduresTest : public ::testing::Test {
  protected:
@@ -45,54 +20,23 @@ class NmProceduresTest : public ::testing::Test {
     ASSERT_NE(m_store, nullptr) << error;
     AddNmProcedures(m_dispatcher, *m_store, "/opt/tavrin/");
   }
-  Reply Call(const ReplyWriter& request) {
-    return Reply(m_dispatcher.Dispatch(1, request.Bytes()));
-  }
+  Reply Call(const Bytes& request) { return Reply(m_dispatcher.Dispatch(1, request)); }
   Reply GetInt(const std::string& section, const std::string& key, std::int32_t fallback) {
-    ReplyWriter request;
-    request.PutInt32(kGetIntSetting);
-    request.PutString(section);
-    request.PutString(key);
-    request.PutInt32(fallback);
-    return Call(request);
+    return Call(requests::GetIntRequest(section, key, fallback));
   }
   Reply GetString(const std::string& section, const std::string& key, const std::string& fallback) {
-    ReplyWriter request;
-    request.PutInt32(kGetStringSetting);
-    request.PutString(section);
-    request.PutString(key);
-    request.PutString(fallback);
-    return Call(request);
+    return Call(requests::GetStringRequest(section, key, fallback));
   }
   Reply SetInt(const std::string& section, const std::string& key, std::int32_t value) {
-    ReplyWriter request;
-    request.PutInt32(kSetIntSetting);
-    request.PutString(section);
-    request.PutString(key);
-    request.PutInt32(value);
-    return Call(request);
+    return Call(requests::SetIntRequest(section, key, value));
   }
   Reply SetString(const std::string& section, const std::string& key, const std::string& value) {
-    ReplyWriter request;
-    request.PutInt32(kSetStringSetting);
-    request.PutString(section);
-    request.PutString(key);
-    request.PutString(value);
-    return Call(request);
+    return Call(requests::SetStringRequest(section, key, value));
   }
   Reply QueryPath(std::int32_t selector, const std::string& fileName) {
-    ReplyWriter request;
-    request.PutInt32(kQueryPath);
-    request.PutInt32(selector);
-    request.PutString(fileName);
-    return Call(request);
+    return Call(requests::QueryPathRequest(selector, fileName));
   }
-  Reply ListUnits(std::int32_t cursor) {
-    ReplyWriter request;
-    request.PutInt32(kListUnits);
-    request.PutInt32(cursor);
-    return Call(request);
-  }
+  Reply ListUnits(std::int32_t cursor) { return Call(requests::ListUnitsRequest(cursor)); }
 
   daemons::testing::TempDir m_dir;
   std::unique_ptr<NmStore> m_store;
@@ -167,9 +111,7 @@ TEST_F(NmProceduresTest, ScrambledCommunityIsStoredByteForByte) {
 }
 
 TEST_F(NmProceduresTest, PathsEndWithTheSeparator) {
-  ReplyWriter request;
-  request.PutInt32(kGetInstallDir);
-  Reply directory = Call(request);
+  Reply directory = Call(requests::InstallDirRequest());
   EXPECT_EQ(directory.Int(), 0);
   EXPECT_EQ(directory.String(), "/opt/tavrin/");
 

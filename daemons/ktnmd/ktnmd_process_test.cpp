@@ -1,0 +1,271 @@
+// ktnmd as a real process: options, locator file, signals, restarts, durability and robustness.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "daemons/testing/child_process.h"
+#include "daemons/testing/daemon_process.h"
+#include "daemons/testing/nm_requests.h"
+#include "daemons/testing/raw_client.h"
+#include "daemons/testing/temp_dir.h"
+
+namespace {
+
+using daemons::testing::Bytes;
+using daemons::testing::DaemonProcess;
+using daemons::testing::RawClient;
+using daemons::testing::ReplyFields;
+using daemons::testing::TempDir;
+namespace requests = daemons::testing;
+using namespace std::chrono_literals;
+
+class KtnmdProcessTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> StoreArguments(std::vector<std::string> more = {}) const {
+    std::vector<std::string> arguments{"--store", m_dir.File("store.db"), "--install-dir",
+                                       m_dir.File("tavrin")};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+  }
+  void StartDaemon(std::vector<std::string> more = {}) {
+    ASSERT_TRUE(m_daemon.Start(StoreArguments(std::move(more)))) << m_daemon.StderrText();
+  }
+  void ConnectClient(RawClient& client) { ASSERT_TRUE(client.Connect(m_daemon.Port())); }
+  std::int32_t ReadInt(RawClient& client, const std::string& section, const std::string& key,
+                       std::int32_t fallback) {
+    const auto reply = client.Call(requests::GetIntRequest(section, key, fallback));
+    if (!reply) {
+      ADD_FAILURE() << "no reply";
+      return fallback;
+    }
+    ReplyFields fields(*reply);
+    EXPECT_EQ(fields.Int(), 0);
+    return fields.Int();
+  }
+
+  TempDir m_dir;
+  DaemonProcess m_daemon{KT_KTNMD_PATH, m_dir.Path(), "ktnmd.dat"};
+};
+
+TEST_F(KtnmdProcessTest, UsageErrorsExitTwoWithAMessage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--store"},
+      {"--store", m_dir.File("s.db"), "--port", "70000"},
+      {"--store", m_dir.File("s.db"), "--port", "many"},
+      {"--store", m_dir.File("s.db"), "--import-only"},
+      {"--store", m_dir.File("s.db"), "--bogus"},
+  };
+  for (const auto& arguments : cases) {
+    std::vector<std::string> argv{KT_KTNMD_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const auto result = requests::RunProgram(argv, {{"TEMP", m_dir.Path()}});
+    EXPECT_EQ(result.exitStatus, 2) << testing::PrintToString(arguments);
+    EXPECT_FALSE(result.err.empty()) << testing::PrintToString(arguments);
+  }
+  const auto help = requests::RunProgram({KT_KTNMD_PATH, "--help"}, {});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_NE(help.out.find("--store"), std::string::npos);
+  EXPECT_NE(help.out.find("--import"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("s.db")));
+}
+
+TEST_F(KtnmdProcessTest, StoreOrSeedThatCannotBeUsedEndsTheStartWithStatusOne) {
+  auto result = requests::RunProgram({KT_KTNMD_PATH, "--store", m_dir.File("no/dir/s.db")},
+                                     {{"TEMP", m_dir.Path()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.err.find("no/dir/s.db"), std::string::npos) << result.err;
+
+  ASSERT_TRUE(requests::WriteTextFile(m_dir.File("bad.ini"), "[Unit:WAYTOOLONG]\n"));
+  result = requests::RunProgram(
+      {KT_KTNMD_PATH, "--store", m_dir.File("s.db"), "--import", m_dir.File("bad.ini")},
+      {{"TEMP", m_dir.Path()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.err.find("bad.ini:1:"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("ktnmd.dat")));
+}
+
+TEST_F(KtnmdProcessTest, TerminationSignalsRemoveTheLocatorFileAndExitZero) {
+  for (int signalNumber : {SIGTERM, SIGINT}) {
+    StartDaemon();
+    RawClient client;
+    ConnectClient(client);
+    EXPECT_EQ(ReadInt(client, "SNMP", "PollInterval", 60), 60);
+    ASSERT_TRUE(std::filesystem::exists(m_daemon.LocatorPath()));
+    ASSERT_TRUE(m_daemon.Process().Signal(signalNumber));
+    EXPECT_EQ(m_daemon.Process().Wait(), 0) << signalNumber;
+    EXPECT_FALSE(std::filesystem::exists(m_daemon.LocatorPath())) << signalNumber;
+  }
+}
+
+TEST_F(KtnmdProcessTest, GivenPortIsUsedAndWrittenToTheLocatorFile) {
+  // A port known to be free: the one a first daemon was given.
+  StartDaemon();
+  const std::uint16_t port = m_daemon.Port();
+  ASSERT_EQ(m_daemon.Stop(), 0);
+  StartDaemon({"--port", std::to_string(port)});
+  EXPECT_EQ(m_daemon.Port(), port);
+  EXPECT_EQ(requests::ReadTextFile(m_daemon.LocatorPath()), std::to_string(port) + "\n");
+}
+
+TEST_F(KtnmdProcessTest, SettingsAndUnitsSurviveARestartWithTheSameStore) {
+  ASSERT_TRUE(requests::WriteTextFile(m_dir.File("seed.ini"),
+                                      "[SNMP]\nQueryRetry=4\n[Unit:NODE2]\n[Unit:NODE1]\n"));
+  StartDaemon({"--import", m_dir.File("seed.ini")});
+  {
+    RawClient client;
+    ConnectClient(client);
+    const auto set = client.Call(requests::SetIntRequest("SNMP", "PollInterval", 90));
+    ASSERT_TRUE(set);
+    ReplyFields setFields(*set);
+    EXPECT_EQ(setFields.Int(), 0);
+    EXPECT_TRUE(setFields.Bool());
+    ASSERT_TRUE(client.Call(requests::SetStringRequest("KTAlarms", "KestrixFileName", "Alm")));
+  }
+  ASSERT_EQ(m_daemon.Stop(), 0);
+  StartDaemon();
+  RawClient client;
+  ConnectClient(client);
+  EXPECT_EQ(ReadInt(client, "SNMP", "PollInterval", 60), 90);
+  EXPECT_EQ(ReadInt(client, "SNMP", "QueryRetry", 3), 4);
+  ReplyFields text(*client.Call(requests::GetStringRequest("KTAlarms", "KestrixFileName", "K")));
+  EXPECT_EQ(text.Int(), 0);
+  EXPECT_EQ(text.String(), "Alm");
+  std::vector<std::string> names;
+  for (std::int32_t cursor = 0; names.size() < 10;) {
+    ReplyFields unit(*client.Call(requests::ListUnitsRequest(cursor)));
+    EXPECT_EQ(unit.Int(), 0);
+    if (!unit.Bool()) break;
+    cursor = unit.Int();
+    names.push_back(unit.String());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"NODE1", "NODE2"}));
+  ReplyFields directory(*client.Call(requests::InstallDirRequest()));
+  directory.Int();
+  EXPECT_EQ(directory.String(), m_dir.File("tavrin") + "/");
+}
+
+TEST_F(KtnmdProcessTest, ImportOnlyFillsTheStoreAndExits) {
+  const auto result = requests::RunProgram({KT_KTNMD_PATH, "--store", m_dir.File("store.db"),
+                                            "--import", KT_SAMPLE_SEED_PATH, "--import-only"},
+                                           {{"TEMP", m_dir.Path()}});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("ktnmd.dat")));
+  StartDaemon();
+  RawClient client;
+  ConnectClient(client);
+  EXPECT_EQ(ReadInt(client, "SNMP", "FrapTimeout", 1), 3000);
+  ReplyFields unit(*client.Call(requests::ListUnitsRequest(0)));
+  unit.Int();
+  EXPECT_TRUE(unit.Bool());
+  unit.Int();
+  EXPECT_EQ(unit.String(), "BRANCH7");
+}
+
+TEST_F(KtnmdProcessTest, AcknowledgedWritesSurviveKillNine) {
+  StartDaemon();
+  constexpr int kWrites = 200;
+  {
+    RawClient client;
+    ConnectClient(client);
+    for (int i = 0; i < kWrites; ++i) {
+      const std::string key = "Key" + std::to_string(i);
+      const Bytes request = i % 2 == 0 ? requests::SetIntRequest("Durable", key, i * 7)
+                                       : requests::SetStringRequest("Durable", key, key + "!");
+      const auto reply = client.Call(request);
+      ASSERT_TRUE(reply) << i;
+      ReplyFields fields(*reply);
+      ASSERT_EQ(fields.Int(), 0);
+      ASSERT_TRUE(fields.Bool()) << i;
+    }
+    // Kill while the connection is still open, right after the last acknowledgement.
+    m_daemon.Kill();
+  }
+  StartDaemon();
+  RawClient client;
+  ConnectClient(client);
+  for (int i = 0; i < kWrites; ++i) {
+    const std::string key = "Key" + std::to_string(i);
+    if (i % 2 == 0) {
+      EXPECT_EQ(ReadInt(client, "Durable", key, -1), i * 7) << key;
+    } else {
+      ReplyFields text(*client.Call(requests::GetStringRequest("Durable", key, "lost")));
+      text.Int();
+      EXPECT_EQ(text.String(), key + "!");
+    }
+  }
+}
+
+TEST_F(KtnmdProcessTest, BadClientsCannotDisturbAWellBehavedOne) {
+  StartDaemon();
+  std::atomic<bool> done{false};
+  std::atomic<int> answered{0}, wrong{0};
+  std::thread wellBehaved([&] {
+    RawClient client;
+    if (!client.Connect(m_daemon.Port())) {
+      wrong += 1;
+      return;
+    }
+    for (int i = 0; !done && i < 20000; ++i) {
+      const auto set = client.Call(requests::SetIntRequest("Calm", "Counter", i));
+      const auto get = client.Call(requests::GetIntRequest("Calm", "Counter", -1));
+      if (!set || !get) {
+        wrong += 1;
+        return;
+      }
+      ReplyFields fields(*get);
+      if (fields.Int() != 0 || fields.Int() != i) wrong += 1;
+      answered += 1;
+    }
+  });
+
+  const std::vector<Bytes> abuses = {
+      {0xde, 0xad, 0xbe, 0xef, 0x00, 0x01},  // garbage: a length of 3.7 GB
+      {0x00, 0x00, 0x80, 0x00},              // 32768: one byte over the limit
+      {0x00, 0x00, 0x00, 0x10, 0x00, 0x00},  // a frame cut short, then the client goes
+      {0x00, 0x00},                          // half a length prefix
+  };
+  for (int round = 0; round < 5; ++round) {
+    for (const Bytes& abuse : abuses) {
+      RawClient bad;
+      ASSERT_TRUE(bad.Connect(m_daemon.Port()));
+      ASSERT_TRUE(bad.SendBytes(abuse));
+      if (abuse.size() == 4) {
+        EXPECT_TRUE(bad.WaitForClose());
+      }
+    }
+    RawClient oversized;
+    ASSERT_TRUE(oversized.Connect(m_daemon.Port()));
+    Bytes huge = requests::SetStringRequest("Calm", "Big", std::string(32760, 'x'));
+    EXPECT_GT(huge.size(), 32767u);
+    ASSERT_TRUE(oversized.SendFrame(huge));
+    EXPECT_TRUE(oversized.WaitForClose());
+  }
+
+  RawClient picky;
+  ASSERT_TRUE(picky.Connect(m_daemon.Port()));
+  ReplyFields unknown(*picky.Call({0x00, 0x00, 0x03, 0xe7}));  // 999
+  EXPECT_EQ(unknown.Int(), -1);
+  EXPECT_EQ(unknown.Left(), 0);
+  ReplyFields shortFields(*picky.Call({0x00, 0x00, 0x02, 0xbd, 0x00, 0x04, 'S', 'N'}));
+  EXPECT_EQ(shortFields.Int(), -2);
+  EXPECT_EQ(shortFields.Left(), 0);
+  ReplyFields empty(*picky.Call({}));
+  EXPECT_EQ(empty.Int(), -2);
+  // The same connection goes on being served after its refused requests.
+  EXPECT_EQ(ReadInt(picky, "Calm", "Missing", 5), 5);
+
+  std::this_thread::sleep_for(100ms);
+  done = true;
+  wellBehaved.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(answered, 0);
+  EXPECT_TRUE(m_daemon.Process().Running());
+  EXPECT_EQ(m_daemon.Stop(), 0);
+}
+
+}  // namespace
