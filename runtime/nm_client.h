@@ -5,7 +5,11 @@
 // of failures through the NmErrorHandler it registers (code 1: no connection; code 2: the daemon
 // refused a request); without one, a failed start-up ends the program with exit status 2.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "runtime/rpc_connection.h"
 #include "runtime/wire.h"
@@ -32,6 +36,11 @@ class NmClient {
   char m_locatorPath[kLocatorPathCapacity] = {};
 };
 
+// The port that a locator file names: its first decimal number (leading white space allowed),
+// read as a signed 16-bit value, so that 70000 gives 4464 and -1 gives 65535. Nothing when the
+// file cannot be opened or holds no number.
+std::optional<std::uint16_t> ReadNmLocatorPort(const char* path);
+
 // The handler must outlive every later call; a later call replaces it.
 void NmSetErrorHandler(NmErrorHandler* handler);
 void NmEnsureClient();
@@ -42,8 +51,8 @@ NmClient* NmSharedClient();
 int NmGetIntSetting(const char* section, const char* key, int defaultValue);
 // 702; returns 1 in every case. The buffer follows GetStringInto's rule (no terminator for a
 // value of capacity bytes or more); on a failed call the default is copied as strncpy does.
-int NmGetStringSetting(const char* section, const char* key, const char* defaultValue,
-                       char* buffer, int capacity);
+int NmGetStringSetting(const char* section, const char* key, const char* defaultValue, char* buffer,
+                       int capacity);
 // 710; copies what fits into out's capacity and always terminates.
 void NmQueryPath(int selector, const char* fileName, char* out, int capacity);
 // 711
@@ -59,3 +68,9 @@ constexpr int kUnitNameCapacity = 9;
 // terminated) and the cursor for the next request. False on no further unit, on a failed call and
 // on a reply that ends before the name.
 bool ListUnits(std::int32_t cursor, std::int32_t* nextCursor, char* unitName);
+
+// A daemon that never answers "no further unit" must not keep a list growing for ever.
+constexpr std::size_t kUnitListLimit = 10000;
+// The whole unit list from cursor 0, ending at the first ListUnits that returns false or after
+// kUnitListLimit units.
+std::vector<std::string> NmListAllUnits();

@@ -181,6 +181,11 @@ void ScriptedPeer::Enqueue(PeerReply reply) {
   m_script.push_back(std::move(reply));
 }
 
+void ScriptedPeer::ClearScript() {
+  std::lock_guard lock(m_mutex);
+  m_script.clear();
+}
+
 void ScriptedPeer::SetResponder(Responder responder) {
   std::lock_guard lock(m_mutex);
   m_responder = std::move(responder);

@@ -84,6 +84,8 @@ class ScriptedPeer {
   std::uint16_t Port() const { return m_port; }
   // Replies to the coming requests, in order of arrival over all connections.
   void Enqueue(PeerReply reply);
+  // Forgets the scripted replies not yet used.
+  void ClearScript();
   // Answers the requests that find no scripted reply.
   void SetResponder(Responder responder);
 
