@@ -1,0 +1,174 @@
+// One RPC round trip over loopback: RpcConnection::Transact (readiness messages, nested wait,
+// framing, the reply reader) beside a plain blocking socket that sends the same frame and reads
+// the same reply, both against one minimal echo peer that answers every frame with its body.
+// The goal is a Transact round trip within 1.5 times the plain one.
+
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "runtime/rpc_connection.h"
+#include "runtime/wire.h"
+
+namespace {
+
+bool ReadAll(int socket, unsigned char* into, std::size_t n) {
+  while (n > 0) {
+    ssize_t rc = ::recv(socket, into, n, 0);
+    if (rc <= 0) return false;
+    into += rc;
+    n -= static_cast<std::size_t>(rc);
+  }
+  return true;
+}
+
+bool SendAll(int socket, const unsigned char* bytes, std::size_t n) {
+  while (n > 0) {
+    ssize_t rc = ::send(socket, bytes, n, MSG_NOSIGNAL);
+    if (rc <= 0) return false;
+    bytes += rc;
+    n -= static_cast<std::size_t>(rc);
+  }
+  return true;
+}
+
+// Answers each frame with a frame of the same body, in one send, one thread per connection.
+class EchoPeer {
+ public:
+  EchoPeer() {
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listen, 4) != 0 ||
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      std::abort();
+    }
+    m_port = ntohs(address.sin_port);
+    m_acceptor = std::thread([this] {
+      for (;;) {
+        int connection = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) return;
+        m_servers.emplace_back([connection] { Serve(connection); });
+      }
+    });
+  }
+  ~EchoPeer() {
+    ::shutdown(m_listen, SHUT_RDWR);
+    ::close(m_listen);
+    m_acceptor.join();
+    for (std::thread& server : m_servers) server.join();
+  }
+  std::uint16_t Port() const { return m_port; }
+
+ private:
+  static void Serve(int connection) {
+    int yes = 1;
+    ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    std::vector<unsigned char> frame(4 + 65536);
+    for (;;) {
+      if (!ReadAll(connection, frame.data(), 4)) break;
+      const std::uint32_t length = (std::uint32_t{frame[0]} << 24) |
+                                   (std::uint32_t{frame[1]} << 16) |
+                                   (std::uint32_t{frame[2]} << 8) | std::uint32_t{frame[3]};
+      if (length > 65536 || !ReadAll(connection, frame.data() + 4, length) ||
+          !SendAll(connection, frame.data(), 4 + length)) {
+        break;
+      }
+    }
+    ::close(connection);
+  }
+
+  int m_listen = -1;
+  std::uint16_t m_port = 0;
+  std::thread m_acceptor;
+  std::vector<std::thread> m_servers;
+};
+
+EchoPeer& Peer() {
+  static EchoPeer peer;
+  return peer;
+}
+
+// The request of a settings read: procedure, section, key, default.
+void BuildRequest(MessageWriter& request) {
+  request.PutInt32(701);
+  request.PutString("SNMP");
+  request.PutString("PollInterval");
+  request.PutInt32(60);
+}
+
+void BM_TransactRoundTrip(benchmark::State& state) {
+  RpcConnection connection;
+  if (!connection.Open(Peer().Port())) {
+    state.SkipWithError("cannot connect to the echo peer");
+    return;
+  }
+  for (auto _ : state) {
+    MessageWriter request;
+    BuildRequest(request);
+    MessageReader reply;
+    if (connection.Transact(request, reply) != 0) {
+      state.SkipWithError("Transact failed");
+      break;
+    }
+    benchmark::DoNotOptimize(reply.data);
+    reply.Release();
+  }
+}
+BENCHMARK(BM_TransactRoundTrip)->UseRealTime();
+
+void BM_PlainSocketRoundTrip(benchmark::State& state) {
+  MessageWriter request;
+  BuildRequest(request);
+  const int n = request.Size();
+  std::vector<unsigned char> frame(4 + n);
+  frame[0] = static_cast<unsigned char>(n >> 24);
+  frame[1] = static_cast<unsigned char>(n >> 16);
+  frame[2] = static_cast<unsigned char>(n >> 8);
+  frame[3] = static_cast<unsigned char>(n);
+  request.CopyTo(frame.data() + 4);
+
+  int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(Peer().Port());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    state.SkipWithError("cannot connect to the echo peer");
+    ::close(socket);
+    return;
+  }
+  std::vector<unsigned char> reply(4 + 65536);
+  for (auto _ : state) {
+    unsigned char length[4];
+    if (!SendAll(socket, frame.data(), frame.size()) || !ReadAll(socket, length, 4)) {
+      state.SkipWithError("round trip failed");
+      break;
+    }
+    const std::uint32_t body = (std::uint32_t{length[0]} << 24) | (std::uint32_t{length[1]} << 16) |
+                               (std::uint32_t{length[2]} << 8) | std::uint32_t{length[3]};
+    if (!ReadAll(socket, reply.data(), body)) {
+      state.SkipWithError("round trip failed");
+      break;
+    }
+    benchmark::DoNotOptimize(reply.data());
+  }
+  ::close(socket);
+}
+BENCHMARK(BM_PlainSocketRoundTrip)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
