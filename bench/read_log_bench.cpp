@@ -186,8 +186,9 @@ void BM_GrepCount(benchmark::State& state) {
 }
 BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Both goals in one run: the best of a few rounds of each, and the peak memory of a child that
-// does only the read, beside that of a child that does nothing.
+// Both goals in one run: the best of a few rounds of each, in this process (the viewer reading a
+// day again) and as fresh processes; and the peak memory of a child that does only the read,
+// beside that of a child that does nothing.
 void BM_GoalRatios(benchmark::State& state) {
   const GeneratedLog& log = GeneratedLog::Get();
   constexpr int kRounds = 5;
@@ -203,13 +204,28 @@ void BM_GoalRatios(benchmark::State& state) {
       grepSeconds = std::min(grepSeconds, Seconds(std::chrono::steady_clock::now() - start));
     }
   }
-  const long long readPeak = ChildPeakBytes(kReadChildOption, log.InstallDirectory());
+  // A fresh process pays for its first touch of every page; these rounds start one each time, the
+  // reader and grep alike.
+  double coldReadSeconds = 1e9;
+  double coldGrepSeconds = 1e9;
+  long long readPeak = -1;
+  for (int round = 0; round < kRounds; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    readPeak = ChildPeakBytes(kReadChildOption, log.InstallDirectory());
+    coldReadSeconds = std::min(coldReadSeconds, Seconds(std::chrono::steady_clock::now() - start));
+    start = std::chrono::steady_clock::now();
+    GrepCount(log.Path());
+    coldGrepSeconds = std::min(coldGrepSeconds, Seconds(std::chrono::steady_clock::now() - start));
+  }
   const long long idlePeak = ChildPeakBytes(kIdleChildOption, log.InstallDirectory());
   const double fileBytes = static_cast<double>(log.Size());
   state.counters["file_MB"] = fileBytes / 1e6;
   state.counters["read_ms"] = readSeconds * 1e3;
   state.counters["grep_ms"] = grepSeconds * 1e3;
   state.counters["time_ratio"] = readSeconds / grepSeconds;
+  state.counters["cold_read_ms"] = coldReadSeconds * 1e3;
+  state.counters["cold_grep_ms"] = coldGrepSeconds * 1e3;
+  state.counters["cold_time_ratio"] = coldReadSeconds / coldGrepSeconds;
   state.counters["peak_MB"] = static_cast<double>(readPeak) / 1e6;
   state.counters["idle_peak_MB"] = static_cast<double>(idlePeak) / 1e6;
   state.counters["memory_ratio"] = static_cast<double>(readPeak) / fileBytes;
