@@ -1,0 +1,143 @@
+// "ktctl nm ...": one subcommand per network-manager procedure, over the runtime's client.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/nm_client.h"
+#include "tools/ktctl/commands.h"
+
+namespace ktctl {
+namespace {
+
+// Large enough for any string one reply can carry, with its terminator.
+constexpr int kPathCapacity = 32768;
+constexpr int kDefaultStringCapacity = 256;
+
+struct NmArguments {
+  std::string section;
+  std::string key;
+  int integer = 0;
+  std::string text;
+  int capacity = kDefaultStringCapacity;
+};
+
+void Print(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+CLI::App* AddSettingPositionals(CLI::App* command, NmArguments& arguments) {
+  command->add_option("SECTION", arguments.section, "settings section, e.g. SNMP")->required();
+  command->add_option("KEY", arguments.key, "key within the section, e.g. PollInterval")
+      ->required();
+  return command;
+}
+
+}  // namespace
+
+void AddNmCommands(CLI::App& app, CommandContext& context) {
+  CLI::App* nm = app.add_subcommand("nm", "talk to the network manager ktnmd");
+  nm->require_subcommand(1);
+  nm->fallthrough();
+  // The callbacks run after parsing, when the arguments are complete; they outlive this call.
+  auto arguments = std::make_shared<NmArguments>();
+
+  CLI::App* getInt = AddSettingPositionals(
+      nm->add_subcommand("get-int", "print an integer setting (701), or DEFAULT when none"),
+      *arguments);
+  getInt->add_option("DEFAULT", arguments->integer, "the value when none is stored")->required();
+  getInt->callback([&context, arguments] {
+    context.action = [arguments] {
+      std::printf("%d\n", NmGetIntSetting(arguments->section.c_str(), arguments->key.c_str(),
+                                          arguments->integer));
+      return 0;
+    };
+  });
+
+  CLI::App* getString = AddSettingPositionals(
+      nm->add_subcommand("get-string", "print a text setting (702), or DEFAULT when none"),
+      *arguments);
+  getString->add_option("DEFAULT", arguments->text, "the value when none is stored")->required();
+  getString
+      ->add_option("CAPACITY", arguments->capacity,
+                   "the buffer's size: a longer value is cut to this many bytes")
+      ->check(CLI::Range(1, kPathCapacity - 1))
+      ->capture_default_str();
+  getString->callback([&context, arguments] {
+    context.action = [arguments] {
+      // One byte more than the capacity: a value that fills the buffer has no terminator.
+      std::vector<char> buffer(static_cast<std::size_t>(arguments->capacity) + 1, '\0');
+      // Without a daemon the library leaves the buffer as it was: print the default then too.
+      arguments->text.copy(buffer.data(), static_cast<std::size_t>(arguments->capacity));
+      NmGetStringSetting(arguments->section.c_str(), arguments->key.c_str(),
+                         arguments->text.c_str(), buffer.data(), arguments->capacity);
+      Print(buffer.data());
+      return 0;
+    };
+  });
+
+  CLI::App* setInt = AddSettingPositionals(
+      nm->add_subcommand("set-int", "store an integer setting (711); prints true or false"),
+      *arguments);
+  setInt->add_option("VALUE", arguments->integer, "the value to store")->required();
+  setInt->callback([&context, arguments] {
+    context.action = [arguments] {
+      const bool stored =
+          NmSetIntSetting(arguments->section.c_str(), arguments->key.c_str(), arguments->integer);
+      Print(stored ? "true" : "false");
+      return 0;
+    };
+  });
+
+  CLI::App* setString = AddSettingPositionals(
+      nm->add_subcommand("set-string", "store a text setting (712); prints true or false"),
+      *arguments);
+  setString->add_option("VALUE", arguments->text, "the text to store")->required();
+  setString->callback([&context, arguments] {
+    context.action = [arguments] {
+      const bool stored = NmSetStringSetting(arguments->section.c_str(), arguments->key.c_str(),
+                                             arguments->text.c_str());
+      Print(stored ? "true" : "false");
+      return 0;
+    };
+  });
+
+  CLI::App* queryPath =
+      nm->add_subcommand("query-path", "print the location of a file (710); selector 4: help");
+  queryPath->add_option("SELECTOR", arguments->integer, "the kind of file")->required();
+  queryPath->add_option("FILE", arguments->text, "the file's name")->required();
+  queryPath->callback([&context, arguments] {
+    context.action = [arguments] {
+      std::vector<char> path(kPathCapacity, '\0');
+      NmQueryPath(arguments->integer, arguments->text.c_str(), path.data(), kPathCapacity);
+      Print(path.data());
+      return 0;
+    };
+  });
+
+  CLI::App* installDir =
+      nm->add_subcommand("install-dir", "print the installation directory (713)");
+  installDir->callback([&context] {
+    context.action = [] {
+      std::vector<char> directory(kPathCapacity, '\0');
+      NmGetInstallDir(directory.data(), kPathCapacity);
+      Print(directory.data());
+      return 0;
+    };
+  });
+
+  CLI::App* units = nm->add_subcommand("units", "print the configured units, one a line (803)");
+  units->callback([&context] {
+    context.action = [] {
+      for (const std::string& name : NmListAllUnits()) Print(name);
+      return 0;
+    };
+  });
+
+  for (CLI::App* command : {getInt, getString, setInt, setString, queryPath, installDir, units})
+    command->fallthrough();
+}
+
+}  // namespace ktctl

@@ -1,0 +1,7 @@
+#include "tools/ktctl/commands.h"
+
+namespace ktctl {
+
+void AddPmCommands(CLI::App& /*app*/, CommandContext& /*context*/) {}
+
+}  // namespace ktctl
