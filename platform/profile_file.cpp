@@ -8,9 +8,9 @@
 #include <strings.h>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -76,17 +76,9 @@ std::optional<SectionRange> FindSection(const std::vector<std::string>& lines,
 }
 
 bool MakeDirectories(const std::string& directory) {
-  if (directory.empty()) return true;
-  std::string partial;
-  std::stringstream parts(directory);
-  std::string part;
-  if (directory.front() == '/') partial = "/";
-  while (std::getline(parts, part, '/')) {
-    if (part.empty()) continue;
-    partial += part + "/";
-    if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
-  }
-  return true;
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  return !error;
 }
 
 std::string DirectoryOf(const std::string& path) {
