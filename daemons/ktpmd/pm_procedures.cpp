@@ -146,7 +146,10 @@ void AddPmProcedures(daemons::ProcedureDispatcher& dispatcher, PmState& state) {
       kRegisteredCount, [&state](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
         std::int32_t programNumber = 0;
         if (!arguments.GetInt32(programNumber)) return kResultShortRequest;
-        results.PutInt32(static_cast<std::int32_t>(state.registry.OfProgram(programNumber).size()));
+        const std::vector<Registration> registered = state.registry.OfProgram(programNumber);
+        results.PutInt32(static_cast<std::int32_t>(registered.size()));
+        for (const Registration& registration : registered)
+          results.PutUInt16(registration.eventPort);
         return kResultSuccess;
       });
 }

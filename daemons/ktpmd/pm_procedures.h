@@ -18,7 +18,8 @@
 //        request, encoded as the programs' dispatcher reads them -> the number of registered
 //        programs of that number that the datagram (the name's id, then the fields) was sent to.
 //        A datagram over 1024 bytes is sent to none and answered with kResultEventTooLarge.
-//   1001 program number -> how many programs of that number are registered.
+//   1001 program number -> how many programs of that number are registered, then the event port
+//        (int16) of each.
 //
 // Arguments that end early are answered with kResultShortRequest, as every procedure of the
 // daemons is.

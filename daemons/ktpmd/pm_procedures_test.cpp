@@ -160,6 +160,17 @@ TEST_F(PmProceduresTest, SendsAnEventToEveryRegisteredProgramOfTheNumber) {
   ASSERT_EQ(Call(2, Registration(second.Port(), 26)), 0);
   ASSERT_EQ(Call(3, Registration(other.Port(), 4)), 0);
   EXPECT_EQ(Count(26), 2);
+  ReplyWriter ports;
+  ports.PutInt32(kRegisteredCount);
+  ports.PutInt32(26);
+  MessageReader listed;
+  ASSERT_EQ(Call(9, ports, listed), 0);
+  std::int32_t count = 0;
+  std::uint16_t firstPort = 0, secondPort = 0;
+  ASSERT_TRUE(listed.GetInt32(count) && listed.GetUInt16(firstPort) &&
+              listed.GetUInt16(secondPort));
+  EXPECT_EQ(firstPort, first.Port());
+  EXPECT_EQ(secondPort, second.Port());
 
   ReplyWriter send;
   send.PutInt32(kSendEvent);
