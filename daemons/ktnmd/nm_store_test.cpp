@@ -56,7 +56,8 @@ TEST_F(NmStoreTest, SectionsAndKeysIgnoreCaseAsProfileFilesDo) {
 
 TEST_F(NmStoreTest, TextsKeepEveryByteAndQuotesAreJustBytes) {
   // A scrambled community name can hold any byte, NUL and high bytes included.
-  const std::string scrambled("\x9d\xa0\x00\xff'; DROP TABLE settings; --", 32);
+  const char bytes[] = "\x9d\xa0\x00\xff'; DROP TABLE settings; --";
+  const std::string scrambled(bytes, sizeof bytes - 1);
   ASSERT_TRUE(m_store->SetText("NetMgr", "FradCommunity", scrambled));
   ASSERT_TRUE(m_store->SetText("a'b", "\"k\"", "v"));
   Reopen();
