@@ -20,8 +20,11 @@ struct Failure {
   const std::string& source;
   std::string* error;
   bool operator()(int line, const std::string& message) const {
-    if (error)
-      *error = source + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + message;
+    if (error) {
+      std::string text = source;
+      if (line > 0) text.append(":").append(std::to_string(line));
+      *error = text.append(": ").append(message);
+    }
     return false;
   }
 };
