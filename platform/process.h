@@ -20,9 +20,9 @@ constexpr int kStartAccessDenied = 5;
 constexpr int kStartBadFormat = 11;
 
 struct StartedProcess {
-  int result = 0;    // 32 or more on success, else one of the error results above
-  int error = 0;     // the errno value of a failed start, 0 on success
-  pid_t pid = -1;    // the new process, -1 on failure
+  int result = 0;  // 32 or more on success, else one of the error results above
+  int error = 0;   // the errno value of a failed start, 0 on success
+  pid_t pid = -1;  // the new process, -1 on failure
 };
 
 // Splits the command line and starts it with posix_spawnp. The child is not waited for here;

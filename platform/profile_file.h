@@ -16,8 +16,8 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
                               std::size_t maxLength = 4096);
 // Sets one key in place (appending the key or the section when missing), creating the file and
 // its directory when needed. False when the file cannot be written.
-bool WriteProfileString(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value);
+bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value);
 // Removes a whole section. True when the file is as asked afterwards (also when it had none).
 bool DeleteProfileSection(const std::string& path, const std::string& section);
 // The section names in file order.
