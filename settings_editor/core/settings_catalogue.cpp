@@ -46,9 +46,9 @@ constexpr std::array<SettingRow, kSettingCount> kRows = {
     NumberRow(FrapFullPollInterval, 1, "SNMP", "FrapFullPollInterval", 10, 1, 100, 1017, 1018,
               "No of Polls before a Full Poll (Milli Seconds)"),
     NumberRow(FrapRetry, 1, "SNMP", "FrapRetry", 3, 1, 32767, 1021, 1022,
-              "Installation & Retrieval Query Retries "),
+              "Installation && Retrieval Query Retries "),
     NumberRow(FrapTimeout, 1, "SNMP", "FrapTimeout", 3000, 1, 32767, 1019, 1020,
-              "Installation & Retrieval Query Timeout (Milli Seconds)"),
+              "Installation && Retrieval Query Timeout (Milli Seconds)"),
     NumberRow(FrapDelay, 1, "SNMP", "FrapDelay", 2000, 1, 32767, 1010, 1012,
               "Delay between consecutive groups of SNMP (Set at Installation in seconds)"),
     // Page 2, LLC2

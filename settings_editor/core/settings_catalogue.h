@@ -68,8 +68,9 @@ struct SettingRow {
   // Number: edit field, spin control. Flag: check box. Choice: the radio buttons of the values 0,
   // 1 and 2. Community: first entry (the one that is stored), second entry. Unused ids are 0.
   std::array<int, 3> controls;
-  // The caption as the page shows it (a template's "&&" shows as one "&"; blanks count); for the
-  // choice, the captions of its three buttons.
+  // The caption as the page template writes it, blanks included; "&&" stands for one shown "&",
+  // as it does for a widget that reads mnemonics. For the choice, the captions of its three
+  // buttons.
   std::array<const char*, 3> labels;
 };
 

@@ -46,9 +46,11 @@ TEST(SettingsCatalogueTest, NumberDefaultsLieInTheirRanges) {
   EXPECT_EQ(numbers, 21);
 }
 
-TEST(SettingsCatalogueTest, LabelsKeepTheirBlanks) {
+TEST(SettingsCatalogueTest, LabelsAreTheTemplateTextsWithTheirBlanks) {
   EXPECT_EQ(std::string(CatalogueRow(Setting::FrapRetry).labels[0]),
-            "Installation & Retrieval Query Retries ");
+            "Installation && Retrieval Query Retries ");
+  EXPECT_EQ(std::string(CatalogueRow(Setting::FrapTimeout).labels[0]),
+            "Installation && Retrieval Query Timeout (Milli Seconds)");
   EXPECT_EQ(std::string(CatalogueRow(Setting::MaxCallTimerNotOk).labels[0]),
             "Max Unsuccessful Connection Retry Timer  (Seconds)");
   EXPECT_STREQ(CatalogueRow(Setting::BroadcastType).labels[2], "Single Route, single return");
