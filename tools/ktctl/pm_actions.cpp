@@ -69,27 +69,30 @@ int PmStartAction(std::int32_t program, const std::string& name, const std::stri
 
 int PmListenAction(std::int32_t program, std::FILE* out, std::FILE* err) {
   PmEventPrinter printer(out, err);
-  if (!PmRegister(program, nullptr, -1, -1, true, &printer)) {
-    std::fprintf(err, "ktctl: cannot register program %d with ktpmd\n", program);
-    return 1;
-  }
-  std::fprintf(err, "ktctl: listening for program %d on event port %u\n", program,
-               unsigned{PmSharedClient()->EventPort()});
-  std::fflush(err);
+  // Caught before registering: once ktpmd knows the listener, a signal must end it cleanly.
   g_listenSignalled = 0;
   std::signal(SIGINT, OnListenSignal);
   std::signal(SIGTERM, OnListenSignal);
-  // The wait comes back now and then so that a signal, which brings no message, is seen.
-  while (!printer.CloseNowReceived() && g_listenSignalled == 0) {
-    platform::Facility().NestedWait(
-        [&](bool) { return printer.CloseNowReceived() || g_listenSignalled != 0; },
-        kSignalCheckInterval);
+  int status = 0;
+  if (PmRegister(program, nullptr, -1, -1, true, &printer)) {
+    std::fprintf(err, "ktctl: listening for program %d on event port %u\n", program,
+                 unsigned{PmSharedClient()->EventPort()});
+    std::fflush(err);
+    // The wait comes back now and then so that a signal, which brings no message, is seen.
+    while (!printer.CloseNowReceived() && g_listenSignalled == 0) {
+      platform::Facility().NestedWait(
+          [&](bool) { return printer.CloseNowReceived() || g_listenSignalled != 0; },
+          kSignalCheckInterval);
+    }
+  } else {
+    std::fprintf(err, "ktctl: cannot register program %d with ktpmd\n", program);
+    status = 1;
   }
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   // The printer goes with this function: no later error may reach it.
   SetRegisteredHandler(nullptr);
-  return 0;
+  return status;
 }
 
 int PmSendEventAction(std::int32_t program, const std::string& eventName,
