@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,7 +51,7 @@ class RecordingHandler : public PmEventHandler {
 // One field of a datagram after the id.
 struct Field {
   enum Kind { Int32, Int16, String, Raw } kind;
-  std::int32_t number = 0;
+  std::int32_t number = 0;  // Raw: the byte count
   const char* text = nullptr;
 };
 Field I(std::int32_t v) {
@@ -64,9 +63,10 @@ Field H(std::int32_t v) {
 Field S(const char* t) {
   return {Field::String, 0, t};
 }
-// Bytes that end a datagram in the middle of a field.
-Field Cut(const char* bytes) {
-  return {Field::Raw, 0, bytes};
+// Bytes that end a datagram in the middle of a field; NUL bytes count, the literal's end does not.
+template <std::size_t N>
+Field Cut(const char (&bytes)[N]) {
+  return {Field::Raw, static_cast<std::int32_t>(N - 1), bytes};
 }
 
 void Fill(MessageReader& reader, std::int32_t id, const std::vector<Field>& fields) {
@@ -84,7 +84,7 @@ void Fill(MessageReader& reader, std::int32_t id, const std::vector<Field>& fiel
         writer.PutString(f.text);
         break;
       case Field::Raw:
-        writer.PutBytes(f.text, static_cast<int>(std::strlen(f.text)));
+        writer.PutBytes(f.text, f.number);
         break;
     }
   }
