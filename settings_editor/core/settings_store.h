@@ -10,7 +10,8 @@ class SettingsStore {
 
   struct Read {
     int value;
-    // False when the daemon could not be asked or did not give its value.
+    // False when the daemon could not be asked or did not answer with success; value is then
+    // the default, or what a refusing daemon sent with its result code.
     bool fromStore;
   };
 
