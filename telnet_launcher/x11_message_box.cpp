@@ -83,7 +83,8 @@ class BoxWindow {
       XFreeFont(m_display, m_font);
     else
       XFreeFontInfo(nullptr, m_font, 1);
-    XFlush(m_display);
+    // The box is gone from the screen before the caller goes on (and shows the next box).
+    XSync(m_display, False);
   }
 
   BoxWindow(const BoxWindow&) = delete;
