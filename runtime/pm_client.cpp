@@ -18,6 +18,8 @@ constexpr const char* kPlatformName = "Windows";
 // Both live until the program ends; the dispatcher outlives every discarded client.
 PmClient* g_sharedClient = nullptr;
 EventDispatcher* g_sharedDispatcher = nullptr;
+std::uint16_t g_firstEventPort = kFirstEventPort;
+std::uint16_t g_lastEventPort = kLastEventPort;
 
 void NotifyPmError(int code) {
   if (PmEventHandler* handler = RegisteredHandler()) handler->OnPmError(code);
@@ -110,7 +112,7 @@ EventDispatcher* PmSharedDispatcher() {
 
 bool PmEnsureClient() {
   if (g_sharedClient != nullptr) return true;
-  auto client = std::make_unique<PmClient>();
+  auto client = std::make_unique<PmClient>(g_firstEventPort, g_lastEventPort);
   if (g_sharedDispatcher == nullptr) g_sharedDispatcher = new EventDispatcher;
   client->AttachDispatcher(g_sharedDispatcher);
   if (client->Connect(0)) {
@@ -223,4 +225,11 @@ void PmResetForTesting() {
   delete g_sharedDispatcher;
   g_sharedDispatcher = nullptr;
   SetRegisteredHandler(nullptr);
+  g_firstEventPort = kFirstEventPort;
+  g_lastEventPort = kLastEventPort;
+}
+
+void PmSetEventPortRangeForTesting(std::uint16_t firstPort, std::uint16_t lastPort) {
+  g_firstEventPort = firstPort;
+  g_lastEventPort = lastPort;
 }

@@ -41,7 +41,10 @@ enum PmProcedure : std::int32_t {
 
 class PmClient : public EventSink {
  public:
-  PmClient() = default;
+  // The receiver searches firstPort to lastPort when asked for port 0.
+  explicit PmClient(std::uint16_t firstPort = kFirstEventPort,
+                    std::uint16_t lastPort = kLastEventPort)
+      : m_receiver(firstPort, lastPort) {}
   ~PmClient() override = default;
   PmClient(const PmClient&) = delete;
   PmClient& operator=(const PmClient&) = delete;
@@ -102,6 +105,8 @@ void PmProcedure15(std::int32_t programNumber, const char* name, std::int32_t ex
                    std::int32_t extra2);
 std::int32_t PmGetEventId(const char* eventName);
 
-// For tests that need a program's first use again: discards the shared client and dispatcher and
-// clears the registered handler.
+// For tests that need a program's first use again: discards the shared client and dispatcher,
+// clears the registered handler and restores the event port range.
 void PmResetForTesting();
+// For tests: the ports that the next shared client's receiver searches, instead of 1024 to 5000.
+void PmSetEventPortRangeForTesting(std::uint16_t firstPort, std::uint16_t lastPort);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -108,6 +110,42 @@ TEST_F(PmClientTest, AFailedStartUpReachesARegisteredHandlerWithCodeOne) {
 TEST_F(PmClientTest, ALocatorFileWithoutANumberNamesNoDaemon) {
   std::ofstream(Path("ktpmd.dat")) << "none\n";
   EXPECT_FALSE(PmEnsureClient());
+}
+
+TEST_F(PmClientTest, AReceiverWithNoFreePortDiscardsTheClientWithItsConnection) {
+  // A range of its own, taken whole, so that receivers of other tests keep their ports.
+  constexpr std::uint16_t kFirst = 4850;
+  constexpr int kWidth = 3;
+  std::vector<int> taken;
+  for (int i = 0; i < kWidth; ++i) {
+    taken.push_back(::socket(AF_INET, SOCK_DGRAM, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(kFirst + i);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(taken.back(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  }
+  WriteLocator();
+  SetRegisteredHandler(&m_handler);
+  const int useCount = platform::SocketUseCount();
+  PmSetEventPortRangeForTesting(kFirst, kFirst + kWidth - 1);
+
+  EXPECT_FALSE(PmEnsureClient());
+  EXPECT_EQ(PmSharedClient(), nullptr);
+  EXPECT_EQ(m_handler.errors, std::vector<int>{1});
+  const std::vector<std::string> messages = m_log.Messages();
+  const auto bind = std::find(messages.begin(), messages.end(),
+                              "ckp9: Bind Failed, rc = " + std::to_string(EADDRINUSE));
+  ASSERT_NE(bind, messages.end());
+  EXPECT_NE(std::find(bind, messages.end(), "Failed to initialize communication with ktpmd"),
+            messages.end());
+  EXPECT_EQ(platform::SocketUseCount(), useCount);
+  EXPECT_FALSE(SetEventReception(false));
+  for (int i = 0; i < 500 && m_peer.ConnectionsAccepted() == 0; ++i)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(m_peer.ConnectionsAccepted(), 1);
+  EXPECT_TRUE(m_peer.WaitForNoConnections()) << "the discarded client's connection is closed";
+  for (int fd : taken) ::close(fd);
 }
 
 TEST_F(PmClientTest, RegisterAsksForElevenIdsInTableOrderThenRegisters) {
