@@ -13,6 +13,7 @@
 
 #include "runtime/community_key.h"
 #include "settings_editor/core/llc_enable_rule.h"
+#include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
 
 namespace {
@@ -66,62 +67,6 @@ class RecordingStore : public SettingsStore {
   std::map<std::string, std::string> m_texts;
 };
 
-struct Row {
-  const char* section;
-  const char* key;
-  int defaultValue;
-};
-
-const Row kExpectedLoad[] = {
-    {"KTAlarms", "LogAlarms", 1},
-    {"NetMgr", "UseNAUNames", 0},
-    {"DRELNetL", "Alternate", 0},
-    {"Bootp", "AutoStart", 1},
-    {"SNMP", "PollInterval", 60},
-    {"SNMP", "QueryTimeOut", 6},
-    {"SNMP", "QueryRetry", 3},
-    {"NetMgr", "UseConsolidatedStatus", 0},
-    {"SNMP", "FrapFullPollInterval", 10},
-    {"SNMP", "FrapRetry", 3},
-    {"SNMP", "FrapTimeout", 3000},
-    {"SNMP", "FrapDelay", 2000},
-    {"NetServe", "NetLLC", 0},
-    {"NetServe", "MaxPendingConnections", 10},
-    {"NetServe", "MaxSessions1", 10},
-    {"NetServe", "MaxSessions3", 3},
-    {"NetServe", "MaxSessions2", 1},
-    {"NetServe", "SendLocalTest", 0},
-    {"NetServe", "LocalTestTO", 8},
-    {"NetServe", "BroadcastType", 0},
-    {"NetServe", "BroadcastTestTO", 8},
-    {"NetServe", "T1Seconds", 1},
-    {"NetMgr", "OCLongThreshold", 4},
-    {"NetMgr", "CallTimerNotOk", 20},
-    {"NetMgr", "MaxCallTimerNotOk", 180},
-    {"SNMP", "MaxOutRequests", 100},
-    {"AutoInstall", "RetryDelay", 4},
-    {"AutoInstall", "Retries", 2},
-    {"AutoInstall", "MaxInProgress", 2},
-};
-
-const std::pair<const char*, const char*> kExpectedSaveOrder[] = {
-    {"SNMP", "PollInterval"},         {"SNMP", "QueryTimeOut"},
-    {"SNMP", "QueryRetry"},           {"NetMgr", "UseConsolidatedStatus"},
-    {"SNMP", "FrapFullPollInterval"}, {"SNMP", "FrapRetry"},
-    {"SNMP", "FrapTimeout"},          {"SNMP", "FrapDelay"},
-    {"NetServe", "NetLLC"},           {"NetServe", "MaxPendingConnections"},
-    {"NetServe", "MaxSessions1"},     {"NetServe", "MaxSessions3"},
-    {"NetServe", "MaxSessions2"},     {"NetServe", "SendLocalTest"},
-    {"NetServe", "LocalTestTO"},      {"NetServe", "BroadcastType"},
-    {"NetServe", "BroadcastTestTO"},  {"NetServe", "T1Seconds"},
-    {"NetMgr", "OCLongThreshold"},    {"NetMgr", "CallTimerNotOk"},
-    {"NetMgr", "MaxCallTimerNotOk"},  {"SNMP", "MaxOutRequests"},
-    {"AutoInstall", "RetryDelay"},    {"AutoInstall", "Retries"},
-    {"AutoInstall", "MaxInProgress"}, {"KTAlarms", "LogAlarms"},
-    {"NetMgr", "UseNAUNames"},        {"DRELNetL", "Alternate"},
-    {"Bootp", "AutoStart"},
-};
-
 class CustomizationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -155,8 +100,6 @@ class CustomizationTest : public ::testing::Test {
     m_store.m_requests.clear();
     m_model.SaveAllSettings();
   }
-  FakeSettingsPage& Page(Setting setting) { return m_pages[CatalogueRow(setting).page]; }
-  int Control(Setting setting, int i = 0) { return CatalogueRow(setting).controls[i]; }
 
   std::string m_profileDir;
   RecordingStore m_store;
@@ -167,7 +110,7 @@ class CustomizationTest : public ::testing::Test {
 TEST_F(CustomizationTest, LoadReadsTwentyNineSettingsInItsOrderWithTheirDefaults) {
   m_model.LoadAllSettings();
   std::vector<Request> expected;
-  for (const Row& row : kExpectedLoad)
+  for (const ExpectedRead& row : kExpectedLoad)
     expected.push_back({"read", row.section, row.key, row.defaultValue, {}});
   EXPECT_EQ(m_store.m_requests, expected);
   EXPECT_FALSE(m_model.Modified());
@@ -289,8 +232,8 @@ TEST_F(CustomizationTest, ChangedAndChangedBackStaysModifiedAndEveryRowIsWritten
   ASSERT_EQ(writes.size(), std::size(kExpectedSaveOrder));
   for (std::size_t i = 0; i < writes.size(); ++i) {
     EXPECT_EQ(writes[i].kind, "int");
-    EXPECT_EQ(writes[i].section, kExpectedSaveOrder[i].first) << i;
-    EXPECT_EQ(writes[i].key, kExpectedSaveOrder[i].second) << i;
+    EXPECT_EQ(writes[i].section, kExpectedSaveOrder[i].section) << i;
+    EXPECT_EQ(writes[i].key, kExpectedSaveOrder[i].key) << i;
   }
   EXPECT_EQ(writes[0].value, 300);
   EXPECT_EQ(writes[12].value, 4);

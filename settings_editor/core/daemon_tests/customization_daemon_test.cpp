@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "runtime/testing/scripted_peer.h"
 #include "settings_editor/core/customization.h"
 #include "settings_editor/core/nm_settings_store.h"
+#include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
 
 namespace {
@@ -242,49 +244,14 @@ class CustomizationRequestOrderTest : public CustomizationDaemonTest {
 };
 
 TEST_F(CustomizationRequestOrderTest, LoadAndSaveReachTheDaemonInTheirOrder) {
-  const struct {
-    const char* section;
-    const char* key;
-    int defaultValue;
-  } load[] = {
-      {"KTAlarms", "LogAlarms", 1},
-      {"NetMgr", "UseNAUNames", 0},
-      {"DRELNetL", "Alternate", 0},
-      {"Bootp", "AutoStart", 1},
-      {"SNMP", "PollInterval", 60},
-      {"SNMP", "QueryTimeOut", 6},
-      {"SNMP", "QueryRetry", 3},
-      {"NetMgr", "UseConsolidatedStatus", 0},
-      {"SNMP", "FrapFullPollInterval", 10},
-      {"SNMP", "FrapRetry", 3},
-      {"SNMP", "FrapTimeout", 3000},
-      {"SNMP", "FrapDelay", 2000},
-      {"NetServe", "NetLLC", 0},
-      {"NetServe", "MaxPendingConnections", 10},
-      {"NetServe", "MaxSessions1", 10},
-      {"NetServe", "MaxSessions3", 3},
-      {"NetServe", "MaxSessions2", 1},
-      {"NetServe", "SendLocalTest", 0},
-      {"NetServe", "LocalTestTO", 8},
-      {"NetServe", "BroadcastType", 0},
-      {"NetServe", "BroadcastTestTO", 8},
-      {"NetServe", "T1Seconds", 1},
-      {"NetMgr", "OCLongThreshold", 4},
-      {"NetMgr", "CallTimerNotOk", 20},
-      {"NetMgr", "MaxCallTimerNotOk", 180},
-      {"SNMP", "MaxOutRequests", 100},
-      {"AutoInstall", "RetryDelay", 4},
-      {"AutoInstall", "Retries", 2},
-      {"AutoInstall", "MaxInProgress", 2},
-  };
   LoadAndShowAll();
   const auto reads = Requests(0);
-  ASSERT_EQ(reads.size(), std::size(load));
+  ASSERT_EQ(reads.size(), std::size(kExpectedLoad));
   for (std::size_t i = 0; i < reads.size(); ++i) {
     EXPECT_EQ(reads[i].procedure, 701) << i;
-    EXPECT_EQ(reads[i].section, load[i].section) << i;
-    EXPECT_EQ(reads[i].key, load[i].key) << i;
-    EXPECT_EQ(reads[i].value, load[i].defaultValue) << load[i].key;
+    EXPECT_EQ(reads[i].section, kExpectedLoad[i].section) << i;
+    EXPECT_EQ(reads[i].key, kExpectedLoad[i].key) << i;
+    EXPECT_EQ(reads[i].value, kExpectedLoad[i].defaultValue) << kExpectedLoad[i].key;
   }
   EXPECT_EQ(m_pages[2].Check(1074), 1);
 
@@ -299,53 +266,25 @@ TEST_F(CustomizationRequestOrderTest, LoadAndSaveReachTheDaemonInTheirOrder) {
   ASSERT_TRUE(m_model.Modified());
   m_model.SaveAllSettings();
   const auto writes = Requests(reads.size());
-  const struct {
-    const char* section;
-    const char* key;
-    int value;
-  } save[] = {
-      {"SNMP", "PollInterval", 60},
-      {"SNMP", "QueryTimeOut", 6},
-      {"SNMP", "QueryRetry", 3},
-      {"NetMgr", "UseConsolidatedStatus", 0},
-      {"SNMP", "FrapFullPollInterval", 10},
-      {"SNMP", "FrapRetry", 3},
-      {"SNMP", "FrapTimeout", 3000},
-      {"SNMP", "FrapDelay", 2500},
-      {"NetServe", "NetLLC", 0},
-      {"NetServe", "MaxPendingConnections", 10},
-      {"NetServe", "MaxSessions1", 10},
-      {"NetServe", "MaxSessions3", 3},
-      {"NetServe", "MaxSessions2", 1},
-      {"NetServe", "SendLocalTest", 0},
-      {"NetServe", "LocalTestTO", 8},
-      {"NetServe", "BroadcastType", 2},
-      {"NetServe", "BroadcastTestTO", 8},
-      {"NetServe", "T1Seconds", 1},
-      {"NetMgr", "OCLongThreshold", 4},
-      {"NetMgr", "CallTimerNotOk", 20},
-      {"NetMgr", "MaxCallTimerNotOk", 180},
-      {"SNMP", "MaxOutRequests", 100},
-      {"AutoInstall", "RetryDelay", 4},
-      {"AutoInstall", "Retries", 2},
-      {"AutoInstall", "MaxInProgress", 2},
-      {"KTAlarms", "LogAlarms", 1},
-      {"NetMgr", "UseNAUNames", 0},
-      {"DRELNetL", "Alternate", 0},
-      {"Bootp", "AutoStart", 0},
-  };
-  ASSERT_EQ(writes.size(), std::size(save) + 1);
+  // Every row goes back with the default that the peer answered, except the two changed ones and
+  // BroadcastType, which the peer answered with 2.
+  const std::map<std::string, int> notDefault = {
+      {"FrapDelay", 2500}, {"BroadcastType", 2}, {"AutoStart", 0}};
+  ASSERT_EQ(writes.size(), std::size(kExpectedSaveOrder) + 1);
   char scrambled[] = "ab";
   ScrambleCommunityText(scrambled, kDefaultCommunityKey);
   EXPECT_EQ(writes[0].procedure, 712);
   EXPECT_EQ(writes[0].section, "NetMgr");
   EXPECT_EQ(writes[0].key, "FradCommunity");
   EXPECT_EQ(writes[0].text, scrambled);
-  for (std::size_t i = 0; i < std::size(save); ++i) {
+  for (std::size_t i = 0; i < std::size(kExpectedSaveOrder); ++i) {
+    const char* key = kExpectedSaveOrder[i].key;
+    const auto it = notDefault.find(key);
     EXPECT_EQ(writes[i + 1].procedure, 711) << i;
-    EXPECT_EQ(writes[i + 1].section, save[i].section) << i;
-    EXPECT_EQ(writes[i + 1].key, save[i].key) << i;
-    EXPECT_EQ(writes[i + 1].value, save[i].value) << save[i].key;
+    EXPECT_EQ(writes[i + 1].section, kExpectedSaveOrder[i].section) << i;
+    EXPECT_EQ(writes[i + 1].key, key) << i;
+    EXPECT_EQ(writes[i + 1].value, it == notDefault.end() ? ExpectedDefault(key) : it->second)
+        << key;
   }
   EXPECT_TRUE(m_errors.m_codes.empty());
 }
