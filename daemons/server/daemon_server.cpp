@@ -16,7 +16,7 @@
 namespace daemons {
 namespace {
 
-// A client that sends requests without reading replies is not read from while this much waits.
+// While this much of a connection's replies waits unsent, its requests are neither read nor served.
 constexpr std::size_t kOutputHighWater = 256 * 1024;
 constexpr std::size_t kReadChunk = 64 * 1024;
 // Accepting at most this many in one round keeps the loop fair to the open connections.
@@ -212,7 +212,6 @@ void DaemonServer::ReadFrom(ConnectionId id) {
   const ssize_t count = recv(connection->fd, buffer, sizeof buffer, 0);
   if (count > 0) {
     connection->frames.Append(buffer, static_cast<std::size_t>(count));
-    ServeFrames(id);
   } else if (count == 0) {
     // The peer may have only shut down its sending side: replies still owed go out first.
     connection->inputClosed = true;
@@ -225,6 +224,9 @@ void DaemonServer::ServeFrames(ConnectionId id) {
   for (;;) {
     Connection* connection = Find(id);
     if (connection == nullptr) return;
+    // The rest waits until the client has read enough: a few bytes of requests can ask for
+    // megabytes of replies.
+    if (connection->OutputPending() >= kOutputHighWater) return;
     std::optional<std::vector<unsigned char>> body = connection->frames.Next();
     if (!body) break;
     const std::vector<unsigned char> reply = m_dispatcher.Dispatch(id, *body);
@@ -259,6 +261,8 @@ bool DaemonServer::Flush(Connection& connection) {
   if (connection.OutputPending() == 0) {
     connection.output.clear();
     connection.outputStart = 0;
+    // An idle connection keeps no more than a read's worth of buffer.
+    if (connection.output.capacity() > kReadChunk) connection.output.shrink_to_fit();
   } else if (connection.outputStart >= kReadChunk) {
     connection.output.erase(
         connection.output.begin(),
@@ -269,10 +273,18 @@ bool DaemonServer::Flush(Connection& connection) {
 }
 
 void DaemonServer::AfterIo(ConnectionId id) {
+  // Serve and send in turn until the socket takes no more or no complete request is held;
+  // nothing new is read here, so this ends.
+  for (;;) {
+    Connection* connection = Find(id);
+    if (connection == nullptr) return;
+    if (connection->OutputPending() > 0 && !Flush(*connection)) return;
+    if (connection->OutputPending() >= kOutputHighWater || !connection->frames.FrameReady()) break;
+    ServeFrames(id);
+  }
   Connection* connection = Find(id);
-  if (connection == nullptr) return;
-  if (connection->OutputPending() > 0 && !Flush(*connection)) return;
-  if (connection->inputClosed && connection->OutputPending() == 0) CloseConnection(id);
+  if (connection != nullptr && connection->inputClosed && connection->OutputPending() == 0)
+    CloseConnection(id);
 }
 
 int DaemonServer::Run() {

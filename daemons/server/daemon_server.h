@@ -4,9 +4,10 @@
 //
 // On each connection every request frame (4-byte big-endian length, then the body) is answered by
 // exactly one reply frame, in the order the requests came; partial reads and writes are carried
-// over between rounds of the loop. A frame longer than kFrameLengthLimit, a read or write error
-// or the peer's close ends that connection only. Replies come from the ProcedureDispatcher, which
-// must outlive the server.
+// over between rounds of the loop. While a client leaves its replies unread, its further requests
+// wait unread and unserved, so what one connection holds stays bounded. A frame longer than
+// kFrameLengthLimit, a read or write error or the peer's close ends that connection only. Replies
+// come from the ProcedureDispatcher, which must outlive the server.
 //
 // A daemon with more to do adds its own sources to the loop: descriptors to watch (a UDP socket,
 // say), one-shot timers, and callbacks when a connection opens or closes. All callbacks run on the

@@ -134,6 +134,66 @@ TEST_F(DaemonServerTest, LargeRepliesToAClientThatReadsSlowlyArriveWhole) {
   }
 }
 
+TEST_F(DaemonServerTest, ClientThatDoesNotReadHoldsBackItsOwnRequestsOnly) {
+  std::atomic<int> bigServed{0};
+  m_dispatcher.Add(kBig, [&bigServed](ConnectionId, MessageReader& in, ReplyWriter& out) {
+    std::int32_t size = 0;
+    if (!in.GetInt32(size)) return kResultShortRequest;
+    bigServed += 1;
+    out.PutString(std::string(static_cast<std::size_t>(size), 'b'));
+    return kResultSuccess;
+  });
+  StartServing();
+  // 2000 requests of 12 bytes fit in one read and would ask for 64 MB of replies at once.
+  constexpr int kRequests = 2000;
+  testing::RawClient hog, other;
+  ASSERT_TRUE(hog.Connect(m_server->Port()));
+  ASSERT_TRUE(other.Connect(m_server->Port()));
+  Bytes burst;
+  for (int r = 0; r < kRequests; ++r) {
+    ReplyWriter request;
+    request.PutInt32(kBig);
+    request.PutInt32(32000);
+    const Bytes frame = FrameOf(request.Take());
+    burst.insert(burst.end(), frame.begin(), frame.end());
+  }
+  ASSERT_TRUE(hog.SendBytes(burst));
+  for (int r = 0; r < 20; ++r) ASSERT_EQ(other.Call(EchoRequest(r)), EchoReply(r));
+  std::this_thread::sleep_for(200ms);
+  // Only what the socket buffers and the server's own limit hold is answered ahead of reading.
+  EXPECT_LT(bigServed, 200);
+
+  for (int r = 0; r < kRequests; ++r) {
+    const auto reply = hog.ReadFrame();
+    ASSERT_TRUE(reply.has_value()) << r;
+    ASSERT_EQ(reply->size(), 4u + 2u + 32000u) << r;
+  }
+  EXPECT_EQ(bigServed, kRequests);
+  EXPECT_EQ(other.Call(EchoRequest(99)), EchoReply(99));
+}
+
+TEST_F(DaemonServerTest, ManyHalfSentFramesDoNotHoldUpOtherClients) {
+  StartServing();
+  constexpr int kSlowClients = 100;
+  std::vector<std::unique_ptr<testing::RawClient>> slow;
+  const Bytes frame = FrameOf(EchoRequest(7));
+  for (int c = 0; c < kSlowClients; ++c) {
+    slow.push_back(std::make_unique<testing::RawClient>());
+    ASSERT_TRUE(slow.back()->Connect(m_server->Port()));
+    // Half a length prefix, or the prefix and part of the body.
+    const std::size_t part = c % 2 == 0 ? 2 : 6;
+    ASSERT_TRUE(slow.back()->SendBytes(Bytes(frame.begin(), frame.begin() + part)));
+  }
+  testing::RawClient quick;
+  ASSERT_TRUE(quick.Connect(m_server->Port()));
+  for (int r = 0; r < 20; ++r) ASSERT_EQ(quick.Call(EchoRequest(r)), EchoReply(r));
+  for (int c = 0; c < kSlowClients; ++c) {
+    const std::size_t part = c % 2 == 0 ? 2 : 6;
+    ASSERT_TRUE(slow[c]->SendBytes(Bytes(frame.begin() + part, frame.end())));
+    EXPECT_EQ(slow[c]->ReadFrame(), EchoReply(7)) << c;
+  }
+}
+
 TEST_F(DaemonServerTest, BrokenStreamClosesOnlyThatConnection) {
   StartServing();
   testing::RawClient good, bad;

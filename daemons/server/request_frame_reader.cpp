@@ -4,6 +4,7 @@ namespace daemons {
 namespace {
 
 constexpr std::size_t kPrefixSize = 4;
+constexpr std::size_t kRetainedCapacity = kPrefixSize + kFrameLengthLimit;
 
 std::uint32_t BigEndian32(const unsigned char* bytes) {
   return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
@@ -22,6 +23,12 @@ void RequestFrameReader::Append(const unsigned char* bytes, std::size_t count) {
   m_buffer.insert(m_buffer.end(), bytes, bytes + count);
 }
 
+bool RequestFrameReader::FrameReady() const {
+  if (m_broken || Pending() < kPrefixSize) return false;
+  const std::uint32_t length = BigEndian32(m_buffer.data() + m_start);
+  return length > kFrameLengthLimit || Pending() >= kPrefixSize + length;
+}
+
 std::optional<std::vector<unsigned char>> RequestFrameReader::Next() {
   if (m_broken || Pending() < kPrefixSize) return std::nullopt;
   const unsigned char* head = m_buffer.data() + m_start;
@@ -38,6 +45,8 @@ std::optional<std::vector<unsigned char>> RequestFrameReader::Next() {
   if (m_start == m_buffer.size()) {
     m_buffer.clear();
     m_start = 0;
+    // An idle connection keeps no more than a frame's worth of buffer.
+    if (m_buffer.capacity() > kRetainedCapacity) m_buffer.shrink_to_fit();
   }
   return body;
 }

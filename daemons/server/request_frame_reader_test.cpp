@@ -90,7 +90,10 @@ TEST(RequestFrameReaderTest, LengthAboveTheLimitBreaksTheStreamForGood) {
   reader.Append(stream.data(), stream.size());
   EXPECT_EQ(reader.Next()->size(), 2u);
   EXPECT_EQ(reader.Next()->size(), kFrameLengthLimit);
+  // The bad length alone is enough to act on: the stream does not wait for its body.
+  EXPECT_TRUE(reader.FrameReady());
   EXPECT_FALSE(reader.Next().has_value());
+  EXPECT_FALSE(reader.FrameReady());
   EXPECT_TRUE(reader.Broken());
   reader.Append(after.data(), after.size());
   EXPECT_FALSE(reader.Next().has_value());
@@ -100,10 +103,13 @@ TEST(RequestFrameReaderTest, IncompleteFrameWaitsForTheRest) {
   RequestFrameReader reader;
   const Bytes frame = Frame("abcdef");
   reader.Append(frame.data(), 7);
+  EXPECT_FALSE(reader.FrameReady());
   EXPECT_FALSE(reader.Next().has_value());
   EXPECT_EQ(reader.Pending(), 7u);
   reader.Append(frame.data() + 7, frame.size() - 7);
+  EXPECT_TRUE(reader.FrameReady());
   EXPECT_EQ(reader.Next().value(), Bytes({'a', 'b', 'c', 'd', 'e', 'f'}));
+  EXPECT_FALSE(reader.FrameReady());
 }
 
 }  // namespace
