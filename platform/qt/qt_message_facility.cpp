@@ -3,6 +3,12 @@
 // our messages in their order. Socket conditions are watched by QSocketNotifiers that are enabled
 // only while a condition they serve is armed; when one fires, a poll(2) without waiting tells
 // exactly what happened, and the shared readiness rule turns that into messages.
+//
+// A wait is asked after our messages that its own loop dispatches. A loop of Qt's own that runs on
+// top of it (a modal dialog) keeps dispatching our messages too, as the original platform's modal
+// loops do; a wait whose work is done meanwhile returns once that loop has ended. A wait that a Qt
+// handler starts inside another one may do the enclosing wait's work, so the enclosing wait is
+// asked again when it returns.
 
 #include "platform/qt/qt_message_facility.h"
 
@@ -30,6 +36,16 @@ namespace {
 QEvent::Type MessageEventType() {
   static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
   return type;
+}
+
+// Asks the innermost wait again, without a message.
+QEvent::Type RecheckEventType() {
+  static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+int CurrentLoopLevel() {
+  return QThread::currentThread()->loopLevel();
 }
 
 class QtMessageFacility;
@@ -112,41 +128,45 @@ class QtMessageFacility final : public MessageFacility {
 
   bool NestedWait(const std::function<bool(bool queueEmpty)>& finished,
                   std::optional<std::chrono::milliseconds> timeout) override {
-    ActiveWait wait(finished);
+    ActiveWait wait(finished, CurrentLoopLevel() + 1);
     QTimer timer;
     if (timeout) {
       timer.setSingleShot(true);
       timer.setTimerType(Qt::PreciseTimer);
-      QObject::connect(&timer, &QTimer::timeout, [&wait] {
-        wait.ended = true;
-        wait.loop.exit(1);
-      });
+      QObject::connect(&timer, &QTimer::timeout, [&wait] { End(wait, 1); });
       timer.start(*timeout);
     }
     m_waits.push_back(&wait);
     int result = wait.loop.exec();
     m_waits.pop_back();
+    // The messages that this wait's loop left alone go to the loop it returns to.
+    for (int i = 0; i < wait.leftMessages; ++i)
+      QCoreApplication::postEvent(&m_dispatcher, new QEvent(MessageEventType()));
+    // Started by a Qt handler, this wait may have done the enclosing wait's work; one that our own
+    // dispatch started is followed by that dispatch's own question.
+    if (!m_waits.empty() && !m_waits.back()->ended && m_waits.back()->dispatching == 0)
+      QCoreApplication::postEvent(&m_dispatcher, new QEvent(RecheckEventType()));
     return result == 0;
   }
 
   void DispatchOne() {
-    // Once the innermost wait has ended, its loop must not dispatch more of our messages: they are
-    // left for the loop it returns to, behind a fresh event.
-    if (!m_waits.empty() && m_waits.back()->ended) {
-      if (!m_queue.Empty())
-        QCoreApplication::postEvent(&m_dispatcher, new QEvent(MessageEventType()));
+    ActiveWait* wait = m_waits.empty() ? nullptr : m_waits.back();
+    // An ended wait's own loop is on its way out and dispatches no more of our messages.
+    if (wait != nullptr && wait->ended && CurrentLoopLevel() == wait->loopLevel) {
+      ++wait->leftMessages;
       return;
     }
     std::optional<Message> message = m_queue.Pop();
     if (!message) return;  // withdrawn after it was posted
+    if (wait != nullptr) ++wait->dispatching;
     Dispatch(*message);
-    if (m_waits.empty()) return;
-    ActiveWait& wait = *m_waits.back();
-    if (wait.ended) return;
-    if (wait.finished(false) || (m_queue.Empty() && wait.finished(true))) {
-      wait.ended = true;
-      wait.loop.exit(0);
-    }
+    if (wait == nullptr) return;
+    --wait->dispatching;
+    Ask(*wait);
+  }
+
+  void Recheck() {
+    if (!m_waits.empty()) Ask(*m_waits.back());
   }
 
  protected:
@@ -169,11 +189,25 @@ class QtMessageFacility final : public MessageFacility {
   };
 
   struct ActiveWait {
-    explicit ActiveWait(const std::function<bool(bool)>& check) : finished(check) {}
+    ActiveWait(const std::function<bool(bool)>& check, int level)
+        : finished(check), loopLevel(level) {}
     const std::function<bool(bool)>& finished;
     QEventLoop loop;
-    bool ended = false;
+    const int loopLevel;   // the thread's loop level while `loop` runs
+    bool ended = false;    // answered or timed out; `loop` is told to exit
+    int dispatching = 0;   // our dispatches under way with this wait innermost
+    int leftMessages = 0;  // message events that reached `loop` after it ended
   };
+
+  static void End(ActiveWait& wait, int result) {
+    wait.ended = true;
+    wait.loop.exit(result);
+  }
+
+  void Ask(ActiveWait& wait) {
+    if (wait.ended) return;
+    if (wait.finished(false) || (m_queue.Empty() && wait.finished(true))) End(wait, 0);
+  }
 
   bool OnOwnThread() const { return QThread::currentThread() == m_dispatcher.thread(); }
 
@@ -233,6 +267,7 @@ class QtMessageFacility final : public MessageFacility {
 
 void MessageDispatcher::customEvent(QEvent* event) {
   if (event->type() == MessageEventType()) m_facility.DispatchOne();
+  if (event->type() == RecheckEventType()) m_facility.Recheck();
 }
 
 }  // namespace
