@@ -16,15 +16,15 @@
 #include "platform/sockets.h"
 #include "runtime/event_reception.h"
 #include "runtime/testing/log_capture.h"
+#include "runtime/testing/udp_port_block.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Each test searches a small port range of its own, far above the ports that receivers of
-// other tests running at the same time take from 1024 upwards.
-constexpr std::uint16_t kRangeBase = 4700;
-constexpr std::uint16_t kRangeWidth = 8;
+// Each test searches a small port range of its own (UdpPortBlock), far from the ports that
+// receivers of other tests take from 1024 upwards.
+constexpr int kRangeWidth = 8;
 
 struct RecordingSink : EventSink {
   std::vector<std::vector<unsigned char>> datagrams;
@@ -86,31 +86,26 @@ std::vector<std::size_t> WaitForDatagrams(const RecordingSink& sink, std::size_t
 
 class EventReceiverTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_FALSE(m_ports.Empty()) << "no free port range"; }
+
+  UdpPortBlock m_ports{kRangeWidth};
   LogCapture m_log;
   RecordingSink m_sink;
 };
 
 TEST_F(EventReceiverTest, ChoosesTheFirstFreePortOfItsRange) {
-  const std::uint16_t first = kRangeBase;
-  UdpSocket taken("127.0.0.1", first);
-  ASSERT_TRUE(taken.Bound());
-  EventReceiver receiver(first, first + kRangeWidth - 1);
+  m_ports.ReleaseFrom(1);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
   ASSERT_TRUE(receiver.Open(0));
-  EXPECT_EQ(receiver.Port(), first + 1);
+  EXPECT_EQ(receiver.Port(), m_ports.First() + 1);
   EXPECT_TRUE(receiver.IsOpen());
   EXPECT_TRUE(receiver.IsNotifying());
   EXPECT_NE(receiver.Window(), 0u);
 }
 
 TEST_F(EventReceiverTest, FailsWithBindWhenEveryPortOfTheRangeIsTaken) {
-  const std::uint16_t first = kRangeBase + kRangeWidth;
-  std::vector<std::unique_ptr<UdpSocket>> taken;
-  for (int i = 0; i < kRangeWidth; ++i) {
-    taken.push_back(std::make_unique<UdpSocket>("127.0.0.1", first + i));
-    ASSERT_TRUE(taken.back()->Bound());
-  }
   const int useCount = platform::SocketUseCount();
-  EventReceiver receiver(first, first + kRangeWidth - 1);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
   EXPECT_FALSE(receiver.Open(0));
   EXPECT_FALSE(receiver.IsOpen());
   EXPECT_EQ(receiver.Port(), 0);
@@ -122,18 +117,17 @@ TEST_F(EventReceiverTest, FailsWithBindWhenEveryPortOfTheRangeIsTaken) {
 }
 
 TEST_F(EventReceiverTest, ARequestedPortThatIsTakenFailsWithoutTryingAnother) {
-  const std::uint16_t port = kRangeBase + 2 * kRangeWidth;
-  UdpSocket taken("127.0.0.1", port);
-  ASSERT_TRUE(taken.Bound());
   // The range holds free ports; none of them may be tried.
-  EventReceiver receiver(port, port + kRangeWidth - 1);
-  EXPECT_FALSE(receiver.Open(port));
+  m_ports.ReleaseFrom(1);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
+  EXPECT_FALSE(receiver.Open(m_ports.First()));
   EXPECT_EQ(receiver.Port(), 0);
   EXPECT_TRUE(m_log.Contains("ckp9: Bind Failed, rc = " + std::to_string(EADDRINUSE)));
 }
 
 TEST_F(EventReceiverTest, ARequestedPortThatIsFreeIsTaken) {
-  const std::uint16_t port = kRangeBase + 3 * kRangeWidth + 3;
+  const std::uint16_t port = m_ports.First() + 3;
+  m_ports.Release(3);
   EventReceiver receiver;
   ASSERT_TRUE(receiver.Open(port));
   EXPECT_EQ(receiver.Port(), port);
@@ -142,10 +136,12 @@ TEST_F(EventReceiverTest, ARequestedPortThatIsFreeIsTaken) {
 }
 
 TEST_F(EventReceiverTest, LogsTheWindowAndTheClassRegistrationOfEveryOpen) {
-  EventReceiver first(kRangeBase + 4 * kRangeWidth, kRangeBase + 5 * kRangeWidth - 1);
+  m_ports.ReleaseFrom(0);
+  EventReceiver first(m_ports.First(), m_ports.Last());
   ASSERT_TRUE(first.Open(0));
-  EventReceiver second(kRangeBase + 4 * kRangeWidth, kRangeBase + 5 * kRangeWidth - 1);
+  EventReceiver second(m_ports.First(), m_ports.Last());
   ASSERT_TRUE(second.Open(0));
+  EXPECT_EQ(second.Port(), m_ports.First() + 1);
   // The class exists after the first open of the process, whichever test made it.
   const std::vector<std::string> messages = m_log.Messages();
   ASSERT_EQ(messages.size(), 4u);
@@ -158,7 +154,8 @@ TEST_F(EventReceiverTest, LogsTheWindowAndTheClassRegistrationOfEveryOpen) {
 
 TEST_F(EventReceiverTest, DestructionClosesTheSocketAndEndsItsSocketLibraryUse) {
   const int useCount = platform::SocketUseCount();
-  const std::uint16_t port = kRangeBase + 5 * kRangeWidth;
+  const std::uint16_t port = m_ports.First();
+  m_ports.Release(0);
   {
     EventReceiver receiver;
     ASSERT_TRUE(receiver.Open(port));
@@ -172,7 +169,8 @@ TEST_F(EventReceiverTest, DestructionClosesTheSocketAndEndsItsSocketLibraryUse) 
 
 TEST_F(EventReceiverTest, ReceptionSwitchesOnlyWhenItChanges) {
   EXPECT_FALSE(SetEventReception(false)) << "no receiver yet";
-  EventReceiver receiver(kRangeBase + 6 * kRangeWidth, kRangeBase + 7 * kRangeWidth - 1);
+  m_ports.ReleaseFrom(0);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
   EXPECT_FALSE(SetEventReception(false)) << "not open yet";
   ASSERT_TRUE(receiver.Open(0));
   EXPECT_TRUE(SetEventReception(false));
@@ -184,7 +182,8 @@ TEST_F(EventReceiverTest, ReceptionSwitchesOnlyWhenItChanges) {
 }
 
 TEST_F(EventReceiverTest, ReadsOneDatagramPerReadinessMessageEachInItsOwnReader) {
-  EventReceiver receiver(kRangeBase + 7 * kRangeWidth, kRangeBase + 8 * kRangeWidth - 1);
+  m_ports.ReleaseFrom(0);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
   ASSERT_TRUE(receiver.Open(0));
   receiver.SetSink(&m_sink);
   UdpSocket sender;
@@ -199,7 +198,8 @@ TEST_F(EventReceiverTest, ReadsOneDatagramPerReadinessMessageEachInItsOwnReader)
 }
 
 TEST_F(EventReceiverTest, ADatagramLargerThanTheBufferIsDroppedAndTheNextOneRead) {
-  EventReceiver receiver(kRangeBase + 8 * kRangeWidth, kRangeBase + 9 * kRangeWidth - 1);
+  m_ports.ReleaseFrom(0);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
   ASSERT_TRUE(receiver.Open(0));
   receiver.SetSink(&m_sink);
   UdpSocket sender;
@@ -214,7 +214,8 @@ TEST_F(EventReceiverTest, ADatagramLargerThanTheBufferIsDroppedAndTheNextOneRead
 }
 
 TEST_F(EventReceiverTest, DatagramsWaitWhileReceptionIsSuspended) {
-  EventReceiver receiver(kRangeBase + 9 * kRangeWidth, kRangeBase + 10 * kRangeWidth - 1);
+  m_ports.ReleaseFrom(0);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
   ASSERT_TRUE(receiver.Open(0));
   receiver.SetSink(&m_sink);
   UdpSocket sender;
@@ -230,7 +231,8 @@ TEST_F(EventReceiverTest, DatagramsWaitWhileReceptionIsSuspended) {
 }
 
 TEST_F(EventReceiverTest, DatagramsFromAnyLoopbackAddressAreTaken) {
-  EventReceiver receiver(kRangeBase + 10 * kRangeWidth, kRangeBase + 11 * kRangeWidth - 1);
+  m_ports.ReleaseFrom(0);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
   ASSERT_TRUE(receiver.Open(0));
   receiver.SetSink(&m_sink);
   UdpSocket sender("127.0.0.2");
@@ -241,7 +243,8 @@ TEST_F(EventReceiverTest, DatagramsFromAnyLoopbackAddressAreTaken) {
 }
 
 TEST_F(EventReceiverTest, WithoutASinkDatagramsAreReadAndDropped) {
-  EventReceiver receiver(kRangeBase + 11 * kRangeWidth, kRangeBase + 12 * kRangeWidth - 1);
+  m_ports.ReleaseFrom(0);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
   ASSERT_TRUE(receiver.Open(0));
   UdpSocket sender;
   sender.SendTo(receiver.Port(), Bytes(3, 7));

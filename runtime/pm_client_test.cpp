@@ -23,6 +23,7 @@
 #include "runtime/event_reception.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
+#include "runtime/testing/udp_port_block.h"
 
 namespace {
 
@@ -114,21 +115,12 @@ TEST_F(PmClientTest, ALocatorFileWithoutANumberNamesNoDaemon) {
 
 TEST_F(PmClientTest, AReceiverWithNoFreePortDiscardsTheClientWithItsConnection) {
   // A range of its own, taken whole, so that receivers of other tests keep their ports.
-  constexpr std::uint16_t kFirst = 4850;
-  constexpr int kWidth = 3;
-  std::vector<int> taken;
-  for (int i = 0; i < kWidth; ++i) {
-    taken.push_back(::socket(AF_INET, SOCK_DGRAM, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(kFirst + i);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(taken.back(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  }
+  UdpPortBlock taken(3);
+  ASSERT_FALSE(taken.Empty());
   WriteLocator();
   SetRegisteredHandler(&m_handler);
   const int useCount = platform::SocketUseCount();
-  PmSetEventPortRangeForTesting(kFirst, kFirst + kWidth - 1);
+  PmSetEventPortRangeForTesting(taken.First(), taken.Last());
 
   EXPECT_FALSE(PmEnsureClient());
   EXPECT_EQ(PmSharedClient(), nullptr);
@@ -145,7 +137,6 @@ TEST_F(PmClientTest, AReceiverWithNoFreePortDiscardsTheClientWithItsConnection) 
     std::this_thread::sleep_for(10ms);
   EXPECT_EQ(m_peer.ConnectionsAccepted(), 1);
   EXPECT_TRUE(m_peer.WaitForNoConnections()) << "the discarded client's connection is closed";
-  for (int fd : taken) ::close(fd);
 }
 
 TEST_F(PmClientTest, RegisterAsksForElevenIdsInTableOrderThenRegisters) {
