@@ -1,6 +1,11 @@
-// Events per second from a UDP sender on 127.0.0.1 through the event receiver (one datagram per
-// readiness message) and the event dispatcher to a handler, on the poll message facility; and
-// the dispatcher alone over a datagram already in memory.
+// Events per second to a handler, on the poll message facility:
+// - from a real ktpmd process: a tool's connection asks it for wm_ShowUnit events (send-event
+//   procedure 1000, pipelined in batches), ktpmd sends each as a datagram to the port that the
+//   runtime registered with PmRegister, and the shared client's receiver and dispatcher hand it
+//   to the registered handler (built when the daemon testing library is);
+// - from a plain UDP sender on 127.0.0.1 through the event receiver (one datagram per readiness
+//   message) and the event dispatcher;
+// - the dispatcher alone over a datagram already in memory.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,6 +22,16 @@
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_receiver.h"
 #include "runtime/wire.h"
+
+#ifdef KT_KTPMD_PATH
+#include <cstdio>
+#include <cstdlib>
+
+#include "daemons/server/reply_writer.h"
+#include "daemons/testing/daemon_process.h"
+#include "daemons/testing/temp_dir.h"
+#include "runtime/pm_client.h"
+#endif
 
 namespace {
 
@@ -84,7 +99,7 @@ void BM_ReceiveAndDispatch(benchmark::State& state) {
   ::close(sender);
   SetRegisteredHandler(nullptr);
 }
-BENCHMARK(BM_ReceiveAndDispatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReceiveAndDispatch)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_DispatchOnly(benchmark::State& state) {
   CountingHandler handler;
@@ -105,6 +120,134 @@ void BM_DispatchOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchOnly);
 
+#ifdef KT_KTPMD_PATH
+
+constexpr std::int32_t kViewerProgram = 26;
+constexpr std::int32_t kSendEventProcedure = 1000;
+std::uint16_t gKtpmdPort = 0;
+
+bool SendAll(int socket, const unsigned char* bytes, std::size_t n) {
+  while (n > 0) {
+    const ssize_t rc = ::send(socket, bytes, n, MSG_NOSIGNAL);
+    if (rc <= 0) return false;
+    bytes += rc;
+    n -= static_cast<std::size_t>(rc);
+  }
+  return true;
+}
+
+bool ReadAll(int socket, unsigned char* into, std::size_t n) {
+  while (n > 0) {
+    const ssize_t rc = ::recv(socket, into, n, 0);
+    if (rc <= 0) return false;
+    into += rc;
+    n -= static_cast<std::size_t>(rc);
+  }
+  return true;
+}
+
+// A tool's blocking connection to ktpmd that asks for a batch of wm_ShowUnit events to program 26
+// in one write, and reads the batch's replies, each of which must say one program was reached.
+class SendEventTool {
+ public:
+  SendEventTool() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    daemons::ReplyWriter body;
+    body.PutInt32(kSendEventProcedure);
+    body.PutInt32(kViewerProgram);
+    body.PutString("wm_ShowUnit");
+    body.PutString("NODE1");
+    const std::vector<unsigned char> frame = daemons::FrameOf(body.Bytes());
+    for (int i = 0; i < kBatch; ++i) m_batch.insert(m_batch.end(), frame.begin(), frame.end());
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(gKtpmdPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~SendEventTool() { ::close(m_fd); }
+  SendEventTool(const SendEventTool&) = delete;
+  SendEventTool& operator=(const SendEventTool&) = delete;
+
+  bool Connected() const { return m_connected; }
+  bool SendBatch() { return SendAll(m_fd, m_batch.data(), m_batch.size()); }
+  // Each reply: length 8, result code 0, one program reached.
+  bool ReadReplies() {
+    static const unsigned char kReached[12] = {0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1};
+    for (int i = 0; i < kBatch; ++i) {
+      unsigned char reply[sizeof kReached];
+      if (!ReadAll(m_fd, reply, sizeof reply) || std::memcmp(reply, kReached, sizeof reply) != 0)
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  int m_fd;
+  bool m_connected = false;
+  std::vector<unsigned char> m_batch;
+};
+
+void BM_KtpmdToHandler(benchmark::State& state) {
+  if (gKtpmdPort == 0) {
+    state.SkipWithError("ktpmd did not start");
+    return;
+  }
+  CountingHandler handler;
+  // The shared client's connection and receiver; the ids come from the daemon.
+  if (!PmRegister(kViewerProgram, nullptr, -1, -1, true, &handler)) {
+    state.SkipWithError("PmRegister failed");
+    SetRegisteredHandler(nullptr);
+    return;
+  }
+  SendEventTool tool;
+  if (!tool.Connected()) {
+    state.SkipWithError("no connection to ktpmd");
+    SetRegisteredHandler(nullptr);
+    return;
+  }
+  long expected = 0;
+  for (auto _ : state) {
+    if (!tool.SendBatch()) {
+      state.SkipWithError("send-event requests not sent");
+      break;
+    }
+    expected += kBatch;
+    if (!platform::Facility().NestedWait([&](bool) { return handler.units >= expected; },
+                                         std::chrono::seconds(5))) {
+      state.SkipWithError("events lost");
+      break;
+    }
+    if (!tool.ReadReplies()) {
+      state.SkipWithError("ktpmd did not reach the program");
+      break;
+    }
+  }
+  state.SetItemsProcessed(handler.units);
+  SetRegisteredHandler(nullptr);
+}
+BENCHMARK(BM_KtpmdToHandler)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+#endif  // KT_KTPMD_PATH
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+#ifdef KT_KTPMD_PATH
+  daemons::testing::TempDir dir;
+  setenv("TEMP", dir.Path().c_str(), 1);
+  setenv("KT_PROFILE_DIR", dir.Path().c_str(), 1);
+  daemons::testing::DaemonProcess daemon(KT_KTPMD_PATH, dir.Path(), "ktpmd.dat");
+  if (daemon.Start({})) {
+    gKtpmdPort = daemon.Port();
+  } else {
+    std::fprintf(stderr, "event_bench: ktpmd did not start: %s\n", daemon.StderrText().c_str());
+  }
+#endif
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+#ifdef KT_KTPMD_PATH
+  daemon.Stop();
+#endif
+  return 0;
+}
