@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "platform/profile_file.h"
 #include "telnet_launcher/message_box_log.h"
 #include "telnet_launcher/tests/temp_directory.h"
+#include "telnet_launcher/tests/x11/child_reaper.h"
 #include "telnet_launcher/tests/x11/xvfb_server.h"
 
 extern char** environ;
@@ -81,10 +83,18 @@ class TelnetLauncherProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!launcher_testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    // Telnet outlives the launcher; it becomes our child, so that TearDown can wait for it.
+    ASSERT_TRUE(launcher_testing::AdoptOrphans());
     ASSERT_TRUE(m_server.Start()) << "no free display for Xvfb";
     setenv("DISPLAY", m_server.DisplayName().c_str(), 1);
     setenv("KT_PROFILE_DIR", m_dir.Path().c_str(), 1);
     setenv("KT_MESSAGE_BOX_LOG", m_boxLog.c_str(), 1);
+  }
+
+  void TearDown() override {
+    m_server.Stop();
+    EXPECT_TRUE(launcher_testing::ReapChildren(std::chrono::seconds(10)))
+        << "a process of the run outlived its X server";
   }
 
   void UseTelnetCommand(const std::string& command) {
