@@ -1,8 +1,18 @@
 #include "telnet_launcher/telnet_command.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/environment.h"
+#include "platform/process.h"
 
 namespace launcher {
+namespace {
+
+// telnet [options] [host [port]]
+constexpr std::size_t kTelnetArgumentLimit = 2;
+
+}  // namespace
 
 std::string TelnetCommandTemplate() {
   if (auto value = platform::GetEnvironment("KT_TELNET_COMMAND"); value && !value->empty())
@@ -15,8 +25,11 @@ std::string BuildTelnetCommand(const std::string& commandTemplate, const std::st
 }
 
 bool IsPlainAddress(const std::string& address) {
-  if (!address.empty() && address.front() == '-') return false;
-  return address.find_first_of("\t\"") == std::string::npos;
+  if (address.find('"') != std::string::npos) return false;
+  const std::vector<std::string> words = platform::SplitCommandLine(address);
+  return words.size() <= kTelnetArgumentLimit &&
+         std::none_of(words.begin(), words.end(),
+                      [](const std::string& word) { return word.starts_with('-'); });
 }
 
 }  // namespace launcher

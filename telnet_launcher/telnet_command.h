@@ -16,9 +16,11 @@ std::string TelnetCommandTemplate();
 
 std::string BuildTelnetCommand(const std::string& commandTemplate, const std::string& address);
 
-// True when the address is one plain argument for telnet: no tab or double quote, which would
-// split or regroup the command line, and no leading "-", which telnet would take as its options
-// (an option such as -n names a file that telnet writes).
+// True when the address gives telnet what its command line takes after the options, a host and at
+// most a port. The command line is split at blanks and tabs, and a tab can reach the address (only
+// blanks separate the launcher's own switches), so "host<TAB>port" is two words. Refused: more
+// than two words, a word that begins with "-" (telnet would take it as an option; -n names a file
+// that telnet writes) and a double quote (it would regroup the words).
 bool IsPlainAddress(const std::string& address);
 
 }  // namespace launcher

@@ -39,7 +39,7 @@ void PrintTo(const AddressCase& c, std::ostream* os) {
 
 class PlainAddress : public ::testing::TestWithParam<AddressCase> {};
 
-TEST_P(PlainAddress, TellsWhetherTelnetGetsOneHostArgument) {
+TEST_P(PlainAddress, TellsWhetherTelnetGetsOnlyHostAndPort) {
   EXPECT_EQ(IsPlainAddress(GetParam().address), GetParam().plain);
 }
 
@@ -47,8 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
     Addresses, PlainAddress,
     ::testing::Values(AddressCase{"host1", true}, AddressCase{"", true},
                       AddressCase{"10.0.0.1", true}, AddressCase{"node-7.example", true},
+                      AddressCase{"::1", true}, AddressCase{"fe80::1%eth0", true},
+                      AddressCase{"host1:23", true},
+                      // A tab separates the host from the port, as telnet takes them.
+                      AddressCase{"host1\t23", true}, AddressCase{"host1\t\ttelnet", true},
                       AddressCase{"-n/home/user/.profile", false}, AddressCase{"-", false},
-                      AddressCase{"host1\t-l\troot", false}, AddressCase{"host1\"x", false}));
+                      AddressCase{"host1\t-l\troot", false}, AddressCase{"host1\t-23", false},
+                      AddressCase{"\t-n/tmp/trace", false}, AddressCase{"host1\t23\textra", false},
+                      AddressCase{"host1\"x", false},
+                      AddressCase{"\"host1 -n/tmp/trace\"", false}));
 
 }  // namespace
 }  // namespace launcher

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/profile_file.h"
 #include "telnet_launcher/failure_boxes.h"
 #include "telnet_launcher/registration_record.h"
+#include "telnet_launcher/telnet_command.h"
 #include "telnet_launcher/tests/temp_directory.h"
 
 namespace launcher {
@@ -160,6 +162,16 @@ TEST_F(TelnetLauncherRequest, AddressThatTelnetWouldTakeAsOptionsIsNeverRun) {
        "CmdLine = xterm -T telnet -e telnet -n/home/user/.profile\nErrorCode = 0x00000016",
        kErrorBox}};
   EXPECT_EQ(m_boxes, expected);
+}
+
+TEST_F(TelnetLauncherRequest, TabInAddressGivesTelnetHostAndPort) {
+  m_platform.windows = {{0x77, kTelnetPid, "Telnet - host1"}};
+  CTelnetLauncher launcher = Launcher("host1\t23", "Port12");
+  EXPECT_TRUE(launcher.OnStartTelnet());
+  EXPECT_EQ(m_platform.calls.front(), "start xterm -T telnet -e telnet host1\t23");
+  EXPECT_EQ(platform::SplitCommandLine(BuildTelnetCommand(kDefaultTelnetCommand, "host1\t23")),
+            (std::vector<std::string>{"xterm", "-T", "telnet", "-e", "telnet", "host1", "23"}));
+  EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST(FailureBoxes, StartFailureTextPadsErrorCodeToEightDigits) {

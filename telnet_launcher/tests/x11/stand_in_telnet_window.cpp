@@ -1,9 +1,9 @@
 // A stand-in for telnet in a terminal: shows one top-level window titled "<prefix> - <address>"
-// (prefix "Telnet" unless --title=PREFIX), with _NET_WM_PID, and appends "<window in hex>
-// <address>" to LOG before it announces its process on the window. Runs until killed, until its
-// X server goes, or for a minute at most.
+// (prefix "Telnet" unless --title=PREFIX; the address is the host and the port, if any, joined by
+// a blank), with _NET_WM_PID, and appends "<window in hex> <address>" to LOG before it announces
+// its process on the window. Runs until killed, until its X server goes, or for a minute at most.
 //
-//   stand_in_telnet_window LOG [--title=PREFIX] [ADDRESS]
+//   stand_in_telnet_window LOG [--title=PREFIX] [HOST [PORT]]
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -21,7 +21,7 @@ constexpr unsigned kLifetimeSeconds = 60;
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s LOG [--title=PREFIX] [ADDRESS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s LOG [--title=PREFIX] [HOST [PORT]]\n", argv[0]);
     return 2;
   }
   std::string prefix = "Telnet";
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--title=", 8) == 0)
       prefix = argv[i] + 8;
     else
-      address = argv[i];
+      address += (address.empty() ? "" : " ") + std::string(argv[i]);
   }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 3;

@@ -149,6 +149,16 @@ TEST_F(TelnetLauncherProgram, WithoutNameAnnouncesEmptyName) {
   EXPECT_NE(run.Value("hwnd"), "<absent>");
 }
 
+TEST_F(TelnetLauncherProgram, TabInAddressStartsTelnetWithHostAndPort) {
+  UseTelnetCommand(std::string(KT_STAND_IN_TELNET) + " " + m_standInLog);
+  const ProgramRun run = Request({}, {"-Ahost1\t23", "-OPort12"});
+  ExpectEndedCleanly(run);
+  const std::vector<std::string> starts = Lines(m_standInLog);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0], run.Value("hwnd") + " host1 23");
+  EXPECT_TRUE(ReadMessageBoxLog(m_boxLog).empty());
+}
+
 TEST_F(TelnetLauncherProgram, CommandThatCannotStartShowsCommandLineAndErrno) {
   UseTelnetCommand("/nonexistent/telnet");
   const ProgramRun run = Request({}, {"-Ahost1", "-OPort12"});
