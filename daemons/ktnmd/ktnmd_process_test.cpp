@@ -1,4 +1,4 @@
-// ktnmd as a real process: options, locator file, signals, restarts, durability and robustness.
+// ktnmd as a real process: options, locator file, signals, restarts and durability.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "daemons/ktnmd/ktnmd_process_fixture.h"
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
@@ -23,33 +24,7 @@ using daemons::testing::TempDir;
 namespace requests = daemons::testing;
 using namespace std::chrono_literals;
 
-class KtnmdProcessTest : public ::testing::Test {
- protected:
-  std::vector<std::string> StoreArguments(std::vector<std::string> more = {}) const {
-    std::vector<std::string> arguments{"--store", m_dir.File("store.db"), "--install-dir",
-                                       m_dir.File("tavrin")};
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-  }
-  void StartDaemon(std::vector<std::string> more = {}) {
-    ASSERT_TRUE(m_daemon.Start(StoreArguments(std::move(more)))) << m_daemon.StderrText();
-  }
-  void ConnectClient(RawClient& client) { ASSERT_TRUE(client.Connect(m_daemon.Port())); }
-  std::int32_t ReadInt(RawClient& client, const std::string& section, const std::string& key,
-                       std::int32_t fallback) {
-    const auto reply = client.Call(requests::GetIntRequest(section, key, fallback));
-    if (!reply) {
-      ADD_FAILURE() << "no reply";
-      return fallback;
-    }
-    ReplyFields fields(*reply);
-    EXPECT_EQ(fields.Int(), 0);
-    return fields.Int();
-  }
-
-  TempDir m_dir;
-  DaemonProcess m_daemon{KT_KTNMD_PATH, m_dir.Path(), "ktnmd.dat"};
-};
+class KtnmdProcessTest : public ktnmd::testing::KtnmdProcessFixture {};
 
 TEST_F(KtnmdProcessTest, UsageErrorsExitTwoWithAMessage) {
   const std::vector<std::vector<std::string>> cases = {
@@ -198,74 +173,6 @@ TEST_F(KtnmdProcessTest, AcknowledgedWritesSurviveKillNine) {
       EXPECT_EQ(text.String(), key + "!");
     }
   }
-}
-
-TEST_F(KtnmdProcessTest, BadClientsCannotDisturbAWellBehavedOne) {
-  StartDaemon();
-  std::atomic<bool> done{false};
-  std::atomic<int> answered{0}, wrong{0};
-  std::thread wellBehaved([&] {
-    RawClient client;
-    if (!client.Connect(m_daemon.Port())) {
-      wrong += 1;
-      return;
-    }
-    for (int i = 0; !done && i < 20000; ++i) {
-      const auto set = client.Call(requests::SetIntRequest("Calm", "Counter", i));
-      const auto get = client.Call(requests::GetIntRequest("Calm", "Counter", -1));
-      if (!set || !get) {
-        wrong += 1;
-        return;
-      }
-      ReplyFields fields(*get);
-      if (fields.Int() != 0 || fields.Int() != i) wrong += 1;
-      answered += 1;
-    }
-  });
-
-  const std::vector<Bytes> abuses = {
-      {0xde, 0xad, 0xbe, 0xef, 0x00, 0x01},  // garbage: a length of 3.7 GB
-      {0x00, 0x00, 0x80, 0x00},              // 32768: one byte over the limit
-      {0x00, 0x00, 0x00, 0x10, 0x00, 0x00},  // a frame cut short, then the client goes
-      {0x00, 0x00},                          // half a length prefix
-  };
-  for (int round = 0; round < 5; ++round) {
-    for (const Bytes& abuse : abuses) {
-      RawClient bad;
-      ASSERT_TRUE(bad.Connect(m_daemon.Port()));
-      ASSERT_TRUE(bad.SendBytes(abuse));
-      if (abuse.size() == 4) {
-        EXPECT_TRUE(bad.WaitForClose());
-      }
-    }
-    RawClient oversized;
-    ASSERT_TRUE(oversized.Connect(m_daemon.Port()));
-    Bytes huge = requests::SetStringRequest("Calm", "Big", std::string(32760, 'x'));
-    EXPECT_GT(huge.size(), 32767u);
-    ASSERT_TRUE(oversized.SendFrame(huge));
-    EXPECT_TRUE(oversized.WaitForClose());
-  }
-
-  RawClient picky;
-  ASSERT_TRUE(picky.Connect(m_daemon.Port()));
-  ReplyFields unknown(*picky.Call({0x00, 0x00, 0x03, 0xe7}));  // 999
-  EXPECT_EQ(unknown.Int(), -1);
-  EXPECT_EQ(unknown.Left(), 0);
-  ReplyFields shortFields(*picky.Call({0x00, 0x00, 0x02, 0xbd, 0x00, 0x04, 'S', 'N'}));
-  EXPECT_EQ(shortFields.Int(), -2);
-  EXPECT_EQ(shortFields.Left(), 0);
-  ReplyFields empty(*picky.Call({}));
-  EXPECT_EQ(empty.Int(), -2);
-  // The same connection goes on being served after its refused requests.
-  EXPECT_EQ(ReadInt(picky, "Calm", "Missing", 5), 5);
-
-  std::this_thread::sleep_for(100ms);
-  done = true;
-  wellBehaved.join();
-  EXPECT_EQ(wrong, 0);
-  EXPECT_GT(answered, 0);
-  EXPECT_TRUE(m_daemon.Process().Running());
-  EXPECT_EQ(m_daemon.Stop(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,6 +29,13 @@ std::string ErrnoText(const char* step) {
 }
 
 }  // namespace
+
+std::size_t ConnectionLimitFor(std::uint64_t descriptorLimit) {
+  const std::uint64_t limit = descriptorLimit > 2 * kReservedDescriptors
+                                  ? descriptorLimit - kReservedDescriptors
+                                  : descriptorLimit / 2;
+  return limit == 0 ? 1 : static_cast<std::size_t>(limit);
+}
 
 struct DaemonServer::Connection {
   ConnectionId id = 0;
@@ -88,6 +96,10 @@ bool DaemonServer::Listen(std::uint16_t port, std::string* error) {
   }
   m_listenFd = fd;
   m_port = ntohs(address.sin_port);
+  rlimit descriptors{};
+  const bool known =
+      getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY;
+  m_connectionLimit = ConnectionLimitFor(known ? descriptors.rlim_cur : UINT32_MAX);
   return true;
 }
 
@@ -182,6 +194,7 @@ void DaemonServer::RunDueTimers() {
 
 void DaemonServer::AcceptConnections() {
   for (int round = 0; round < kAcceptsPerRound; ++round) {
+    if (m_connections.size() >= m_connectionLimit) return;
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
     const int fd = accept4(m_listenFd, reinterpret_cast<sockaddr*>(&peer), &length,
@@ -309,7 +322,8 @@ int DaemonServer::Run() {
     sources.clear();
     fds.push_back({m_wake.ReadFd(), POLLIN, 0});
     sources.push_back({Kind::Wake, 0});
-    if (m_listenFd >= 0 && !m_acceptPausedUntil) {
+    // At the connection limit the listener is not watched: newcomers wait in the backlog.
+    if (m_listenFd >= 0 && !m_acceptPausedUntil && m_connections.size() < m_connectionLimit) {
       fds.push_back({m_listenFd, POLLIN, 0});
       sources.push_back({Kind::Listener, 0});
     }

@@ -6,7 +6,10 @@
 // exactly one reply frame, in the order the requests came; partial reads and writes are carried
 // over between rounds of the loop. While a client leaves its replies unread, its further requests
 // wait unread and unserved, so what one connection holds stays bounded. A frame longer than
-// kFrameLengthLimit, a read or write error or the peer's close ends that connection only. Replies
+// kFrameLengthLimit, a read or write error or the peer's close ends that connection only.
+// Connections are taken up to a limit below the process's descriptor limit, so that the daemon
+// keeps descriptors for its own work (its store, its locator file); further clients wait in the
+// listen backlog until a connection ends. Replies
 // come from the ProcedureDispatcher, which must outlive the server.
 //
 // A daemon with more to do adds its own sources to the loop: descriptors to watch (a UDP socket,
@@ -30,6 +33,13 @@
 #include "daemons/server/wake_pipe.h"
 
 namespace daemons {
+
+// Descriptors kept back from client connections for the daemon's own files and sockets.
+constexpr std::uint64_t kReservedDescriptors = 32;
+
+// How many client connections a process with this descriptor limit may hold at once: all but
+// kReservedDescriptors, and never more than half of a small limit.
+std::size_t ConnectionLimitFor(std::uint64_t descriptorLimit);
 
 class DaemonServer {
  public:
@@ -71,6 +81,8 @@ class DaemonServer {
   std::optional<sockaddr_in> PeerAddress(ConnectionId connection) const;
   void CloseConnection(ConnectionId connection);
   std::size_t ConnectionCount() const { return m_connections.size(); }
+  // From the descriptor limit when Listen ran; at least 1.
+  std::size_t ConnectionLimit() const { return m_connectionLimit; }
 
  private:
   struct Connection;
@@ -101,6 +113,7 @@ class DaemonServer {
   std::uint16_t m_port = 0;
   // When accept ran out of descriptors: the listener rests until then instead of spinning.
   std::optional<Clock::time_point> m_acceptPausedUntil;
+  std::size_t m_connectionLimit = 1;
   ConnectionId m_nextConnectionId = 1;
   std::map<ConnectionId, std::unique_ptr<Connection>> m_connections;
   std::map<int, Watch> m_watches;

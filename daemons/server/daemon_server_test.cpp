@@ -294,6 +294,16 @@ TEST_F(DaemonServerTest, TimersAndWatchedDescriptorsRunOnTheLoop) {
   close(fds[1]);
 }
 
+TEST(DaemonServerListenTest, ConnectionsStopShortOfTheDescriptorLimit) {
+  struct Case {
+    std::uint64_t descriptors;
+    std::size_t connections;
+  };
+  const Case cases[] = {{1024, 992}, {65, 33}, {64, 32}, {24, 12}, {1, 1}, {0, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ConnectionLimitFor(c.descriptors), c.connections) << c.descriptors;
+}
+
 TEST(DaemonServerListenTest, TakenPortIsAClearError) {
   ProcedureDispatcher dispatcher;
   DaemonServer first(dispatcher), second(dispatcher);
