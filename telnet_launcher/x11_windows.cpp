@@ -71,6 +71,7 @@ std::optional<std::vector<Window>> WindowListProperty(Display* display, Window w
   return result;
 }
 
+// The bytes of an 8-bit text property of the given type, or of any type with AnyPropertyType.
 std::string TextProperty(Display* display, Window window, Atom property, Atom type) {
   Atom actualType = None;
   int format = 0;
@@ -79,7 +80,7 @@ std::string TextProperty(Display* display, Window window, Atom property, Atom ty
   std::string text;
   if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format,
                          &count, &after, &data) == Success &&
-      actualType == type && format == 8 && data)
+      actualType != None && (type == AnyPropertyType || actualType == type) && format == 8 && data)
     text.assign(reinterpret_cast<const char*>(data), count);
   if (data) XFree(data);
   return text;
@@ -107,7 +108,8 @@ std::optional<long> CardinalProperty(Display* display, Window window, Atom prope
 
 std::string WindowTitle(Display* display, Window window, const X11Atoms& atoms) {
   std::string title = TextProperty(display, window, atoms.netWmName, atoms.utf8String);
-  if (title.empty()) title = TextProperty(display, window, XA_WM_NAME, XA_STRING);
+  // WM_NAME may be STRING, COMPOUND_TEXT or UTF8_STRING; all three hold ASCII as it stands.
+  if (title.empty()) title = TextProperty(display, window, XA_WM_NAME, AnyPropertyType);
   return title;
 }
 

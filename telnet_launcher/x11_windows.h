@@ -20,7 +20,8 @@
 namespace launcher {
 
 std::optional<long> CardinalProperty(Display* display, Window window, Atom property);
-// _NET_WM_NAME (UTF-8) when set, else WM_NAME; empty when neither is.
+// _NET_WM_NAME (UTF-8) when set, else the bytes of WM_NAME in whatever text encoding it has;
+// empty when neither is.
 std::string WindowTitle(Display* display, Window window, const X11Atoms& atoms);
 pid_t WindowProcess(Display* display, Window window, const X11Atoms& atoms);
 

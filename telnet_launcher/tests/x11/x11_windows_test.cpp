@@ -82,6 +82,18 @@ TEST_F(X11Windows, RootChildrenTopmostFirstWithProcessAndTitle) {
   EXPECT_EQ(TopLevelClients(m_display, m_atoms).front(), bottom);
 }
 
+TEST_F(X11Windows, TitleInCompoundTextIsRead) {
+  // Toolkits store WM_NAME as COMPOUND_TEXT when the title does not fit Latin-1.
+  const Window window = Create(nullptr, 100);
+  const std::string title = "Telnet - host1 \x1b-F\xe1";
+  XChangeProperty(m_display, window, XA_WM_NAME, XInternAtom(m_display, "COMPOUND_TEXT", False), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
+  XSync(m_display, False);
+  EXPECT_EQ(WindowTitle(m_display, window, m_atoms), title);
+  EXPECT_EQ(FindTelnetWindow(DescribeWindows(m_display, m_atoms, {window}), 100), window);
+}
+
 TEST_F(X11Windows, ClientInsideFrameStandsForTheFrame) {
   const Window frame = Create(nullptr, 0);
   const Window decoration = Create(frame, "title bar", 0);
