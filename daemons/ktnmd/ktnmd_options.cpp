@@ -15,7 +15,13 @@ ParsedOptions ParseNmdOptions(int argc, const char* const* argv) {
   NmdOptions options;
   options.installDirectory = platform::DefaultInstallDirectory();
   app.add_option("--store", options.storePath, "the SQLite store (created when missing)")
-      ->required();
+      ->required()
+      // SQLite takes an empty name for a private database that vanishes at the stop.
+      ->check(CLI::Validator(
+          [](const std::string& path) {
+            return path.empty() ? std::string("the store needs a file name") : std::string();
+          },
+          "FILE"));
   app.add_option("--port", options.port, "the TCP port on 127.0.0.1 (0: any free port)")
       ->check(CLI::Range(0, 65535));
   app.add_option("--install-dir", options.installDirectory,

@@ -30,6 +30,7 @@ TEST_F(KtnmdProcessTest, UsageErrorsExitTwoWithAMessage) {
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"--store"},
+      {"--store", ""},
       {"--store", m_dir.File("s.db"), "--port", "70000"},
       {"--store", m_dir.File("s.db"), "--port", "many"},
       {"--store", m_dir.File("s.db"), "--import-only"},
@@ -78,11 +79,21 @@ TEST_F(KtnmdProcessTest, TerminationSignalsRemoveTheLocatorFileAndExitZero) {
 }
 
 TEST_F(KtnmdProcessTest, GivenPortIsUsedAndWrittenToTheLocatorFile) {
-  // A port known to be free: the one a first daemon was given.
-  StartDaemon();
-  const std::uint16_t port = m_daemon.Port();
-  ASSERT_EQ(m_daemon.Stop(), 0);
-  StartDaemon({"--port", std::to_string(port)});
+  // A port known to be free a moment ago: the one a first daemon was given. Another process may
+  // take it in between; then a start that cannot listen tries again with a new one.
+  std::uint16_t port = 0;
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    StartDaemon();
+    port = m_daemon.Port();
+    ASSERT_EQ(m_daemon.Stop(), 0);
+    started = m_daemon.Start(StoreArguments({"--port", std::to_string(port)}));
+    if (!started) {
+      ASSERT_NE(m_daemon.StderrText().find("cannot listen"), std::string::npos)
+          << m_daemon.StderrText();
+    }
+  }
+  ASSERT_TRUE(started) << m_daemon.StderrText();
   EXPECT_EQ(m_daemon.Port(), port);
   EXPECT_EQ(requests::ReadTextFile(m_daemon.LocatorPath()), std::to_string(port) + "\n");
 }
