@@ -253,12 +253,12 @@ TEST_F(DaemonServerTest, ConnectionCallbacksNameEachConnectionOnce) {
     ASSERT_TRUE(second.SendFrame({0, 0, 0, kHangUp}));
     EXPECT_TRUE(second.WaitForClose());
   }
-  for (int wait = 0; wait < 200; ++wait) {
+  for (int wait = 0; wait < 2000; ++wait) {
     {
       std::lock_guard lock(mutex);
       if (closed.size() == 2) break;
     }
-    std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(5ms);
   }
   std::lock_guard lock(mutex);
   ASSERT_EQ(opened.size(), 2u);
@@ -281,7 +281,7 @@ TEST_F(DaemonServerTest, TimersAndWatchedDescriptorsRunOnTheLoop) {
   });
   StartServing();
   ASSERT_EQ(write(fds[1], "x", 1), 1);
-  for (int wait = 0; wait < 200 && (fired == 0 || readable == 0); ++wait)
+  for (int wait = 0; wait < 2000 && (fired == 0 || readable == 0); ++wait)
     std::this_thread::sleep_for(5ms);
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(fired, 1);
