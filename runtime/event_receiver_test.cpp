@@ -2,12 +2,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -165,6 +168,30 @@ TEST_F(EventReceiverTest, DestructionClosesTheSocketAndEndsItsSocketLibraryUse) 
   EXPECT_EQ(platform::SocketUseCount(), useCount);
   EXPECT_TRUE(UdpSocket("127.0.0.1", port).Bound());
   EXPECT_FALSE(SetEventReception(true)) << "no receiver is left";
+}
+
+// Leaves the process no free descriptor, then opens a receiver; exits 0 when the open failed at
+// the socket step and ended its socket-library use.
+[[noreturn]] void OpenWithoutAFreeDescriptor(UdpPortBlock& ports) {
+  const int useCount = platform::SocketUseCount();
+  EventReceiver receiver(ports.First(), ports.Last());
+  ports.ReleaseFrom(0);
+  // The lowest free descriptor becomes the limit: every descriptor below it is in use.
+  const int lowestFree = ::dup(0);
+  ::close(lowestFree);
+  const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  const bool failedAsExpected = !receiver.Open(0) && !receiver.IsOpen() &&
+                                receiver.LastFailure() == SocketOperation::Socket &&
+                                receiver.LastSocketError() == EMFILE &&
+                                platform::SocketUseCount() == useCount;
+  std::_Exit(failedAsExpected ? 0 : 1);
+}
+
+using EventReceiverDeathTest = EventReceiverTest;
+
+TEST_F(EventReceiverDeathTest, ASocketThatCannotBeMadeFailsTheOpenWithSocket) {
+  EXPECT_EXIT(OpenWithoutAFreeDescriptor(m_ports), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(EventReceiverTest, ReceptionSwitchesOnlyWhenItChanges) {
