@@ -27,7 +27,7 @@ bool CTelnetLauncher::OnStartTelnet() {
 
 void CTelnetLauncher::StartAndAnnounce() {
   const std::string commandLine = BuildTelnetCommand(TelnetCommandTemplate(), m_request.address);
-  // An address that telnet would take as options or as more than one word is never run.
+  // An address that would give telnet options or more than a host and a port is never run.
   if (!IsPlainAddress(m_request.address)) {
     ShowStartFailure(commandLine, EINVAL);
     return;
@@ -47,8 +47,8 @@ void CTelnetLauncher::StartAndAnnounce() {
 }
 
 void CTelnetLauncher::Announce(unsigned long telnetWindow) {
-  // Receivers are told even when the file cannot be written, as they would be by the original;
-  // the user learns why they found nothing.
+  // Receivers are told even when the file cannot be written; the line on stderr says why they
+  // found no record.
   if (!WriteRegistration(m_registrationPath, m_processId, m_request.name, telnetWindow))
     std::fprintf(stderr, "TelnetLauncher: cannot write %s\n", m_registrationPath.c_str());
   m_platform.BroadcastRegister(m_processId, telnetWindow);
