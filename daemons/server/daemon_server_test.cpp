@@ -220,14 +220,26 @@ TEST_F(DaemonServerTest, HalfClosedClientStillGetsEveryReply) {
   StartServing();
   testing::RawClient client;
   ASSERT_TRUE(client.Connect(m_server->Port()));
+  // Echoes, then more large replies than the server sends ahead of the client's reading: those
+  // are still owed when the end of the requests is seen.
+  constexpr int kEchoes = 3, kLarge = 40;
   Bytes burst;
-  for (int r = 0; r < 3; ++r) {
-    const Bytes frame = FrameOf(EchoRequest(r));
+  for (int r = 0; r < kEchoes + kLarge; ++r) {
+    ReplyWriter large;
+    large.PutInt32(kBig);
+    large.PutInt32(32000);
+    const Bytes frame = FrameOf(r < kEchoes ? EchoRequest(r) : large.Take());
     burst.insert(burst.end(), frame.begin(), frame.end());
   }
   ASSERT_TRUE(client.SendBytes(burst));
   client.ShutdownSending();
-  for (int r = 0; r < 3; ++r) EXPECT_EQ(client.ReadFrame(), EchoReply(r));
+  std::this_thread::sleep_for(100ms);
+  for (int r = 0; r < kEchoes; ++r) EXPECT_EQ(client.ReadFrame(), EchoReply(r));
+  for (int r = 0; r < kLarge; ++r) {
+    const auto reply = client.ReadFrame();
+    ASSERT_TRUE(reply.has_value()) << r;
+    EXPECT_EQ(reply->size(), 4u + 2u + 32000u) << r;
+  }
   EXPECT_TRUE(client.WaitForClose());
 }
 
