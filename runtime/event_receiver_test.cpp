@@ -172,10 +172,15 @@ TEST_F(EventReceiverTest, DestructionClosesTheSocketAndEndsItsSocketLibraryUse) 
 
 // Leaves the process no free descriptor, then opens a receiver; exits 0 when the open failed at
 // the socket step and ended its socket-library use.
-[[noreturn]] void OpenWithoutAFreeDescriptor(UdpPortBlock& ports) {
+[[noreturn]] void OpenWithoutAFreeDescriptor(const UdpPortBlock& ports) {
+  // A whole open and close first, so that the facility and the sanitizers' checks, which need
+  // descriptors of their own, are set up before none is left.
+  {
+    EventReceiver warmUp(ports.First(), ports.Last());
+    if (!warmUp.Open(0)) std::_Exit(2);
+  }
   const int useCount = platform::SocketUseCount();
   EventReceiver receiver(ports.First(), ports.Last());
-  ports.ReleaseFrom(0);
   // The lowest free descriptor becomes the limit: every descriptor below it is in use.
   const int lowestFree = ::dup(0);
   ::close(lowestFree);
@@ -191,6 +196,8 @@ TEST_F(EventReceiverTest, DestructionClosesTheSocketAndEndsItsSocketLibraryUse) 
 using EventReceiverDeathTest = EventReceiverTest;
 
 TEST_F(EventReceiverDeathTest, ASocketThatCannotBeMadeFailsTheOpenWithSocket) {
+  // Released here: the child's copies of the descriptors would not free the ports.
+  m_ports.ReleaseFrom(0);
   EXPECT_EXIT(OpenWithoutAFreeDescriptor(m_ports), ::testing::ExitedWithCode(0), "");
 }
 
