@@ -1,5 +1,6 @@
 #include "alarm_viewer/core/alarm_category_store.h"
 
+#include <bit>
 #include <cstring>
 
 #include "alarm_viewer/core/unit_name.h"
@@ -17,6 +18,18 @@ constexpr std::array<unsigned, kAlarmCategoryCount> kCategoryBits = {
     kPuBit | kDlciBit,    // PUDLCI
     kPortBit | kPuBit | kDlciBit,
 };
+
+// For each combination of keyword bits, the member lists (bit i: m_members[i], the category after
+// All at i) that a record with those bits joins, so that Add visits only those.
+constexpr std::array<unsigned, 8> kMemberSlots = [] {
+  std::array<unsigned, 8> slots{};
+  for (unsigned bits = 0; bits < slots.size(); ++bits) {
+    for (std::size_t slot = 1; slot < kAlarmCategoryCount; ++slot) {
+      if (kCategoryBits[slot] & bits) slots[bits] |= 1u << (slot - 1);
+    }
+  }
+  return slots;
+}();
 
 std::size_t Slot(AlarmCategory category) {
   return static_cast<std::size_t>(category);
@@ -68,9 +81,8 @@ bool AlarmCategoryStore::Add(std::string_view line, std::string_view unitFilter)
   const auto number = static_cast<std::uint32_t>(m_lines.Size());
   const unsigned bits = KeywordBits(AlarmText(line));
   m_lines.PushBack(m_arena.Append(line));
-  if (bits == 0) return true;
-  for (std::size_t slot = 1; slot < kAlarmCategoryCount; ++slot) {
-    if (kCategoryBits[slot] & bits) m_members[slot - 1].PushBack(number);
+  for (unsigned slots = kMemberSlots[bits]; slots != 0; slots &= slots - 1) {
+    m_members[static_cast<std::size_t>(std::countr_zero(slots))].PushBack(number);
   }
   return true;
 }

@@ -47,8 +47,12 @@ class AlarmCategoryStore {
   AlarmRecord Record(AlarmCategory category, std::size_t index) const;
 
  private:
-  LineArena m_arena;
-  ChunkedVector<std::string_view> m_lines;  // the All list itself
+  LineArena m_arena;                                 // the lines and the chunks of every list
+  ChunkedVector<std::string_view> m_lines{m_arena};  // the All list itself
   // Record numbers of the seven keyword categories, in AlarmCategory order after All.
-  std::array<ChunkedVector<std::uint32_t>, kAlarmCategoryCount - 1> m_members;
+  using RecordNumbers = ChunkedVector<std::uint32_t>;
+  std::array<RecordNumbers, kAlarmCategoryCount - 1> m_members{
+      RecordNumbers(m_arena), RecordNumbers(m_arena), RecordNumbers(m_arena),
+      RecordNumbers(m_arena), RecordNumbers(m_arena), RecordNumbers(m_arena),
+      RecordNumbers(m_arena)};
 };

@@ -2,8 +2,9 @@
 
 #include <sys/mman.h>
 
-#include <cstring>
+#include <cstdint>
 #include <new>
+#include <utility>
 
 LineArena::Block LineArena::NewSharedBlock() {
   void* block = std::aligned_alloc(kBlockSize, kBlockSize);
@@ -15,26 +16,28 @@ LineArena::Block LineArena::NewSharedBlock() {
   return Block(static_cast<char*>(block));
 }
 
-std::string_view LineArena::Append(std::string_view line) {
-  if (line.empty()) return {};
-  char* target = nullptr;
-  if (line.size() >= kOwnBlockLength) {
-    void* block = std::malloc(line.size());
+void* LineArena::Allocate(std::size_t bytes, std::size_t alignment) {
+  if (bytes >= kOwnBlockLength) {
+    // malloc's blocks are aligned for any object.
+    Block block(static_cast<char*>(std::malloc(bytes)));
     if (!block) throw std::bad_alloc();
-    m_blocks.emplace_back(static_cast<char*>(block));
-    target = m_blocks.back().get();
-  } else {
-    if (line.size() > m_freeLength) {
-      m_blocks.push_back(NewSharedBlock());
-      m_free = m_blocks.back().get();
-      m_freeLength = kBlockSize;
-    }
-    target = m_free;
-    m_free += line.size();
-    m_freeLength -= line.size();
+    m_blocks.push_back(std::move(block));
+    return m_blocks.back().get();
   }
-  std::memcpy(target, line.data(), line.size());
-  return {target, line.size()};
+  // A power of two: the padding up to its next multiple needs no division.
+  const std::size_t padding = (0 - reinterpret_cast<std::uintptr_t>(m_free)) & (alignment - 1);
+  if (m_free == nullptr || bytes + padding > m_freeLength) {
+    m_blocks.push_back(NewSharedBlock());
+    m_free = m_blocks.back().get();
+    m_freeLength = kBlockSize;
+  } else {
+    m_free += padding;
+    m_freeLength -= padding;
+  }
+  void* room = m_free;
+  m_free += bytes;
+  m_freeLength -= bytes;
+  return room;
 }
 
 void LineArena::Clear() {

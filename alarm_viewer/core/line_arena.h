@@ -1,31 +1,48 @@
 #pragma once
-// LineArena keeps the characters of many lines, each once, in large blocks that never move: a view
-// returned by Append stays valid until Clear. Growing never copies what is already held, so a read
-// never needs twice the memory of its lines. Blocks are huge-page sized and aligned, and the system
-// is asked to back them with huge pages where it can, so filling a large day costs few page faults.
+// LineArena holds the memory of one read: the characters of many lines, each once, and the chunks
+// of the store's record lists, in large blocks that never move. What Append and Allocate hand out
+// stays valid until Clear. Growing never copies what is already held, so a read never needs twice
+// the memory of its lines. Blocks are huge-page sized and aligned, and the system is asked to back
+// them with huge pages where it can, so filling a large day costs few page faults.
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 class LineArena {
  public:
+  // Requests at least this long get a block of their own, so a block wastes little at its end.
+  static constexpr std::size_t kBlockSize = std::size_t{2} << 20;
+  static constexpr std::size_t kOwnBlockLength = kBlockSize / 16;
+
   LineArena() = default;
   LineArena(const LineArena&) = delete;
   LineArena& operator=(const LineArena&) = delete;
 
-  // A copy of line, owned by the arena.
-  std::string_view Append(std::string_view line);
-  // Frees every block; all views handed out become invalid.
+  // A copy of line, owned by the arena. Inline: a read appends every line it keeps.
+  std::string_view Append(std::string_view line) {
+    if (line.empty()) return {};
+    char* target = nullptr;
+    if (line.size() <= m_freeLength && line.size() < kOwnBlockLength) {
+      target = m_free;
+      m_free += line.size();
+      m_freeLength -= line.size();
+    } else {
+      target = static_cast<char*>(Allocate(line.size(), 1));
+    }
+    std::memcpy(target, line.data(), line.size());
+    return {target, line.size()};
+  }
+  // Uninitialised room for `bytes` bytes at a multiple of `alignment` (a power of two no larger
+  // than alignof(std::max_align_t)), owned by the arena.
+  void* Allocate(std::size_t bytes, std::size_t alignment);
+  // Frees every block; everything handed out becomes invalid.
   void Clear();
 
  private:
-  static constexpr std::size_t kBlockSize = std::size_t{2} << 20;
-  // Lines at least this long get a block of their own, so a block wastes little at its end.
-  static constexpr std::size_t kOwnBlockLength = kBlockSize / 16;
-
   struct BlockFree {
     void operator()(char* block) const { std::free(block); }
   };
