@@ -27,6 +27,24 @@ Bytes EchoRequest(std::int32_t value) {
   return writer.Take();
 }
 
+// A request for a reply string of `size` bytes.
+Bytes BigRequest(std::int32_t size) {
+  ReplyWriter writer;
+  writer.PutInt32(kBig);
+  writer.PutInt32(size);
+  return writer.Take();
+}
+
+// The frames of the given request bodies, back to back, for one write.
+Bytes Burst(const std::vector<Bytes>& bodies) {
+  Bytes burst;
+  for (const Bytes& body : bodies) {
+    const Bytes frame = FrameOf(body);
+    burst.insert(burst.end(), frame.begin(), frame.end());
+  }
+  return burst;
+}
+
 Bytes EchoReply(std::int32_t value) {
   ReplyWriter writer;
   writer.PutInt32(kResultSuccess);
@@ -87,12 +105,9 @@ TEST_F(DaemonServerTest, ManyClientsEachGetTheirPipelinedRepliesInOrder) {
     ASSERT_TRUE(clients.back()->Connect(m_server->Port()));
   }
   for (int c = 0; c < kClients; ++c) {
-    Bytes burst;
-    for (int r = 0; r < kRequests; ++r) {
-      const Bytes frame = FrameOf(EchoRequest(c * 1000 + r));
-      burst.insert(burst.end(), frame.begin(), frame.end());
-    }
-    ASSERT_TRUE(clients[c]->SendBytes(burst));
+    std::vector<Bytes> requests;
+    for (int r = 0; r < kRequests; ++r) requests.push_back(EchoRequest(c * 1000 + r));
+    ASSERT_TRUE(clients[c]->SendBytes(Burst(requests)));
   }
   for (int c = 0; c < kClients; ++c) {
     for (int r = 0; r < kRequests; ++r) ASSERT_EQ(clients[c]->ReadFrame(), EchoReply(c * 1000 + r));
@@ -116,15 +131,7 @@ TEST_F(DaemonServerTest, LargeRepliesToAClientThatReadsSlowlyArriveWhole) {
   testing::RawClient client;
   ASSERT_TRUE(client.Connect(m_server->Port()));
   constexpr int kRequests = 40;  // about 1.3 MB of replies: far more than the socket buffers
-  Bytes burst;
-  for (int r = 0; r < kRequests; ++r) {
-    ReplyWriter request;
-    request.PutInt32(kBig);
-    request.PutInt32(32000);
-    const Bytes frame = FrameOf(request.Take());
-    burst.insert(burst.end(), frame.begin(), frame.end());
-  }
-  ASSERT_TRUE(client.SendBytes(burst));
+  ASSERT_TRUE(client.SendBytes(Burst(std::vector<Bytes>(kRequests, BigRequest(32000)))));
   std::this_thread::sleep_for(200ms);
   for (int r = 0; r < kRequests; ++r) {
     const auto reply = client.ReadFrame();
@@ -149,15 +156,7 @@ TEST_F(DaemonServerTest, ClientThatDoesNotReadHoldsBackItsOwnRequestsOnly) {
   testing::RawClient hog, other;
   ASSERT_TRUE(hog.Connect(m_server->Port()));
   ASSERT_TRUE(other.Connect(m_server->Port()));
-  Bytes burst;
-  for (int r = 0; r < kRequests; ++r) {
-    ReplyWriter request;
-    request.PutInt32(kBig);
-    request.PutInt32(32000);
-    const Bytes frame = FrameOf(request.Take());
-    burst.insert(burst.end(), frame.begin(), frame.end());
-  }
-  ASSERT_TRUE(hog.SendBytes(burst));
+  ASSERT_TRUE(hog.SendBytes(Burst(std::vector<Bytes>(kRequests, BigRequest(32000)))));
   for (int r = 0; r < 20; ++r) ASSERT_EQ(other.Call(EchoRequest(r)), EchoReply(r));
   std::this_thread::sleep_for(200ms);
   // Only what the socket buffers and the server's own limit hold is answered ahead of reading.
@@ -223,15 +222,10 @@ TEST_F(DaemonServerTest, HalfClosedClientStillGetsEveryReply) {
   // Echoes, then more large replies than the server sends ahead of the client's reading: those
   // are still owed when the end of the requests is seen.
   constexpr int kEchoes = 3, kLarge = 40;
-  Bytes burst;
-  for (int r = 0; r < kEchoes + kLarge; ++r) {
-    ReplyWriter large;
-    large.PutInt32(kBig);
-    large.PutInt32(32000);
-    const Bytes frame = FrameOf(r < kEchoes ? EchoRequest(r) : large.Take());
-    burst.insert(burst.end(), frame.begin(), frame.end());
-  }
-  ASSERT_TRUE(client.SendBytes(burst));
+  std::vector<Bytes> requests;
+  for (int r = 0; r < kEchoes + kLarge; ++r)
+    requests.push_back(r < kEchoes ? EchoRequest(r) : BigRequest(32000));
+  ASSERT_TRUE(client.SendBytes(Burst(requests)));
   client.ShutdownSending();
   std::this_thread::sleep_for(100ms);
   for (int r = 0; r < kEchoes; ++r) EXPECT_EQ(client.ReadFrame(), EchoReply(r));

@@ -1,7 +1,8 @@
 #pragma once
-// Reading a request's string arguments on the daemon side. MessageReader::GetString stops a copy
-// at the first NUL byte; a daemon must keep every byte of what it stores (a scrambled community
-// name may hold any byte), so this reads the same field into a std::string of its exact length.
+// Reading a request's string arguments on the daemon side. MessageReader::GetString hands out a
+// NUL-terminated copy, whose length ends at the first NUL byte it holds; a daemon must keep every
+// byte of what it stores (a scrambled community name may hold any byte), so this reads the same
+// field into a std::string of its exact length.
 
 #include <string>
 
