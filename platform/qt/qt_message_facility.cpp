@@ -4,17 +4,19 @@
 // only while a condition they serve is armed; when one fires, a poll(2) without waiting tells
 // exactly what happened, and the shared readiness rule turns that into messages.
 //
-// A wait is asked after our messages that its own loop dispatches. A loop of Qt's own that runs on
-// top of it (a modal dialog) keeps dispatching our messages too, as the original platform's modal
-// loops do; a wait whose work is done meanwhile returns once that loop has ended. A wait that a Qt
-// handler starts inside another one may do the enclosing wait's work, so the enclosing wait is
-// asked again when it returns.
+// A wait is asked after each of our messages, and, once it has seen one, also whenever Qt's loop
+// is about to block: Qt's own handlers (timers, widgets) are not our messages, yet they may do a
+// wait's work (close a connection, make a call whose wait carries the outer call on), and on the
+// original platform every handler is a message after which the wait asks. A loop of Qt's own that
+// runs on top of a wait (a modal dialog) keeps dispatching our messages, as the original's modal
+// loops do; a wait whose work is done meanwhile returns once that loop has ended.
 
 #include "platform/qt/qt_message_facility.h"
 
 #include <fcntl.h>
 #include <poll.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -22,6 +24,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -34,12 +37,6 @@ namespace platform {
 namespace {
 
 QEvent::Type MessageEventType() {
-  static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return type;
-}
-
-// Asks the innermost wait again, without a message.
-QEvent::Type RecheckEventType() {
   static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
   return type;
 }
@@ -64,7 +61,10 @@ class MessageDispatcher : public QObject {
 
 class QtMessageFacility final : public MessageFacility {
  public:
-  QtMessageFacility() : m_dispatcher(*this) {}
+  QtMessageFacility() : m_dispatcher(*this) {
+    QObject::connect(QAbstractEventDispatcher::instance(m_dispatcher.thread()),
+                     &QAbstractEventDispatcher::aboutToBlock, &m_dispatcher, [this] { AskIdle(); });
+  }
   ~QtMessageFacility() override {
     std::lock_guard lock(m_socketsMutex);
     m_sockets.clear();
@@ -128,7 +128,7 @@ class QtMessageFacility final : public MessageFacility {
 
   bool NestedWait(const std::function<bool(bool queueEmpty)>& finished,
                   std::optional<std::chrono::milliseconds> timeout) override {
-    ActiveWait wait(finished, CurrentLoopLevel() + 1);
+    ActiveWait wait(finished, CurrentLoopLevel() + 1, m_dispatched);
     QTimer timer;
     if (timeout) {
       timer.setSingleShot(true);
@@ -142,10 +142,6 @@ class QtMessageFacility final : public MessageFacility {
     // The messages that this wait's loop left alone go to the loop it returns to.
     for (int i = 0; i < wait.leftMessages; ++i)
       QCoreApplication::postEvent(&m_dispatcher, new QEvent(MessageEventType()));
-    // Started by a Qt handler, this wait may have done the enclosing wait's work; one that our own
-    // dispatch started is followed by that dispatch's own question.
-    if (!m_waits.empty() && !m_waits.back()->ended && m_waits.back()->dispatching == 0)
-      QCoreApplication::postEvent(&m_dispatcher, new QEvent(RecheckEventType()));
     return result == 0;
   }
 
@@ -158,15 +154,10 @@ class QtMessageFacility final : public MessageFacility {
     }
     std::optional<Message> message = m_queue.Pop();
     if (!message) return;  // withdrawn after it was posted
-    if (wait != nullptr) ++wait->dispatching;
+    ++m_dispatched;
     Dispatch(*message);
-    if (wait == nullptr) return;
-    --wait->dispatching;
-    Ask(*wait);
-  }
-
-  void Recheck() {
-    if (!m_waits.empty()) Ask(*m_waits.back());
+    if (wait == nullptr || wait->ended) return;
+    if (wait->finished(false) || (m_queue.Empty() && wait->finished(true))) End(*wait, 0);
   }
 
  protected:
@@ -189,14 +180,14 @@ class QtMessageFacility final : public MessageFacility {
   };
 
   struct ActiveWait {
-    ActiveWait(const std::function<bool(bool)>& check, int level)
-        : finished(check), loopLevel(level) {}
+    ActiveWait(const std::function<bool(bool)>& check, int level, std::uint64_t dispatched)
+        : finished(check), loopLevel(level), dispatchedBefore(dispatched) {}
     const std::function<bool(bool)>& finished;
     QEventLoop loop;
-    const int loopLevel;   // the thread's loop level while `loop` runs
-    bool ended = false;    // answered or timed out; `loop` is told to exit
-    int dispatching = 0;   // our dispatches under way with this wait innermost
-    int leftMessages = 0;  // message events that reached `loop` after it ended
+    const int loopLevel;                   // the thread's loop level while `loop` runs
+    const std::uint64_t dispatchedBefore;  // m_dispatched when the wait began
+    bool ended = false;                    // answered or timed out; `loop` is told to exit
+    int leftMessages = 0;                  // message events that reached `loop` after it ended
   };
 
   static void End(ActiveWait& wait, int result) {
@@ -204,9 +195,13 @@ class QtMessageFacility final : public MessageFacility {
     wait.loop.exit(result);
   }
 
-  void Ask(ActiveWait& wait) {
-    if (wait.ended) return;
-    if (wait.finished(false) || (m_queue.Empty() && wait.finished(true))) End(wait, 0);
+  // Between two rounds of Qt's loop: a wait that has seen a message is asked again, since what ran
+  // meanwhile may have done its work.
+  void AskIdle() {
+    if (m_waits.empty()) return;
+    ActiveWait& wait = *m_waits.back();
+    if (wait.ended || m_dispatched == wait.dispatchedBefore) return;
+    if (wait.finished(m_queue.Empty())) End(wait, 0);
   }
 
   bool OnOwnThread() const { return QThread::currentThread() == m_dispatcher.thread(); }
@@ -263,11 +258,11 @@ class QtMessageFacility final : public MessageFacility {
   std::mutex m_socketsMutex;
   std::map<int, Watch> m_sockets;
   std::vector<ActiveWait*> m_waits;  // innermost last
+  std::uint64_t m_dispatched = 0;    // our messages dispatched so far
 };
 
 void MessageDispatcher::customEvent(QEvent* event) {
   if (event->type() == MessageEventType()) m_facility.DispatchOne();
-  if (event->type() == RecheckEventType()) m_facility.Recheck();
 }
 
 }  // namespace
