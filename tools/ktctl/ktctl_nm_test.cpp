@@ -45,6 +45,10 @@ TEST_F(KtctlNmTest, SettingsAreSetAndReadBackAcrossADaemonRestart) {
   EXPECT_EQ(Output({"nm", "get-int", "SNMP", "PollInterval", "60"}), "60\n");
   EXPECT_EQ(Output({"nm", "set-int", "SNMP", "PollInterval", "-90"}), "true\n");
   EXPECT_EQ(Output({"nm", "get-int", "SNMP", "PollInterval", "60"}), "-90\n");
+  // Numbers are decimal, leading zeros and all.
+  EXPECT_EQ(Output({"nm", "set-int", "SNMP", "QueryTimeOut", "010"}), "true\n");
+  EXPECT_EQ(Output({"nm", "get-int", "SNMP", "QueryTimeOut", "+06"}), "10\n");
+  EXPECT_EQ(Output({"nm", "get-int", "SNMP", "Missing", "011"}), "11\n");
   EXPECT_EQ(Output({"nm", "get-string", "KTAlarms", "KestrixFileName", "Kestrix"}), "Kestrix\n");
   EXPECT_EQ(Output({"nm", "set-string", "KTAlarms", "KestrixFileName", "Alarms of HQ"}), "true\n");
   EXPECT_EQ(Output({"nm", "get-string", "KTAlarms", "KestrixFileName", "Kestrix"}),
@@ -96,10 +100,14 @@ TEST_F(KtctlNmTest, UsageErrorsExitTwoWithAMessage) {
       {"nm"},
       {"nm", "get-int", "SNMP", "PollInterval"},
       {"nm", "get-int", "SNMP", "PollInterval", "sixty"},
+      {"nm", "set-int", "SNMP", "PollInterval", "0x10"},
+      {"nm", "set-int", "SNMP", "PollInterval", "2147483648"},
+      {"nm", "query-path", "4.0", "FradSNMP.htm"},
       {"nm", "get-string", "S", "K", "D", "0"},
       {"nm", "set-int", "S", "K", "1", "extra"},
       {"nm", "frobnicate"},
       {"--log-level", "high", "nm", "units"},
+      {"--log-level", "0x2", "nm", "units"},
       {"--no-such-option", "nm", "units"},
   };
   for (const auto& arguments : cases) {

@@ -5,6 +5,7 @@
 #include "runtime/diag_log.h"
 #include "runtime/nm_client.h"
 #include "tools/ktctl/commands.h"
+#include "tools/ktctl/decimal_integer.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   ktctl::CommandContext context;
   app.add_option("--log-level", context.logLevel,
-                 "write the diagnostic log \"ktctl.log\" up to this level (2: every request)");
+                 "write the diagnostic log \"ktctl.log\" up to this level (2: every request)")
+      ->transform(ktctl::DecimalInteger());
   ktctl::AddNmCommands(app, context);
   ktctl::AddPmCommands(app, context);
   try {

@@ -7,6 +7,7 @@
 
 #include "runtime/nm_client.h"
 #include "tools/ktctl/commands.h"
+#include "tools/ktctl/decimal_integer.h"
 
 namespace ktctl {
 namespace {
@@ -47,7 +48,9 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
   CLI::App* getInt = AddSettingPositionals(
       nm->add_subcommand("get-int", "print an integer setting (701), or DEFAULT when none"),
       *arguments);
-  getInt->add_option("DEFAULT", arguments->integer, "the value when none is stored")->required();
+  getInt->add_option("DEFAULT", arguments->integer, "the value when none is stored")
+      ->required()
+      ->transform(DecimalInteger());
   getInt->callback([&context, arguments] {
     context.action = [arguments] {
       std::printf("%d\n", NmGetIntSetting(arguments->section.c_str(), arguments->key.c_str(),
@@ -63,6 +66,7 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
   getString
       ->add_option("CAPACITY", arguments->capacity,
                    "the buffer's size: a longer value is cut to this many bytes")
+      ->transform(DecimalInteger())
       ->check(CLI::Range(1, kPathCapacity - 1))
       ->capture_default_str();
   getString->callback([&context, arguments] {
@@ -81,7 +85,9 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
   CLI::App* setInt = AddSettingPositionals(
       nm->add_subcommand("set-int", "store an integer setting (711); prints true or false"),
       *arguments);
-  setInt->add_option("VALUE", arguments->integer, "the value to store")->required();
+  setInt->add_option("VALUE", arguments->integer, "the value to store")
+      ->required()
+      ->transform(DecimalInteger());
   setInt->callback([&context, arguments] {
     context.action = [arguments] {
       const bool stored =
@@ -106,7 +112,9 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
 
   CLI::App* queryPath =
       nm->add_subcommand("query-path", "print the location of a file (710); selector 4: help");
-  queryPath->add_option("SELECTOR", arguments->integer, "the kind of file")->required();
+  queryPath->add_option("SELECTOR", arguments->integer, "the kind of file")
+      ->required()
+      ->transform(DecimalInteger());
   queryPath->add_option("FILE", arguments->text, "the file's name")->required();
   queryPath->callback([&context, arguments] {
     context.action = [arguments] {
