@@ -3,7 +3,6 @@
 // into queued messages only while the queue is empty, i.e. when the thread would block, so a
 // condition is observed in the state the program left it in.
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -56,10 +55,8 @@ class PollMessageFacility final : public MessageFacility {
 
   bool SelectSocketEvents(int socket, WindowHandle window, MessageId message,
                           unsigned events) override {
-    int flags = fcntl(socket, F_GETFL);
-    if (socket < 0 || flags < 0) return false;
     if ((events & kSocketAllEvents) != 0 && !IsWindow(window)) return false;
-    if (!(flags & O_NONBLOCK) && fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+    if (!MakeNonBlocking(socket)) return false;
     {
       std::lock_guard lock(m_socketsMutex);
       if ((events & kSocketAllEvents) == 0) {

@@ -1,5 +1,6 @@
 #include "platform/socket_readiness.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -78,6 +79,12 @@ std::vector<ReadinessNotice> TakeReadiness(SocketReadiness& readiness, short rev
     readiness.armed &= ~kSocketWritable;
   }
   return notices;
+}
+
+bool MakeNonBlocking(int socket) {
+  const int flags = socket < 0 ? -1 : fcntl(socket, F_GETFL);
+  if (flags < 0) return false;
+  return (flags & O_NONBLOCK) != 0 || fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
 bool IsStreamSocket(int socket) {

@@ -52,6 +52,9 @@ std::vector<ReadinessNotice> TakeReadiness(SocketReadiness& readiness, short rev
 
 // Thin adapters over the system calls that the facilities share.
 bool IsStreamSocket(int socket);
+// What every selection does first: false when `socket` is no open descriptor; otherwise the socket
+// is made non-blocking.
+bool MakeNonBlocking(int socket);
 // Peeks when needed, reads the pending error, and applies TakeReadiness.
 std::vector<ReadinessNotice> ObserveSocket(int socket, SocketReadiness& readiness, short revents);
 // The lParam of a readiness message.

@@ -13,7 +13,6 @@
 
 #include "platform/qt/qt_message_facility.h"
 
-#include <fcntl.h>
 #include <poll.h>
 
 #include <QAbstractEventDispatcher>
@@ -78,10 +77,8 @@ class QtMessageFacility final : public MessageFacility {
 
   bool SelectSocketEvents(int socket, WindowHandle window, MessageId message,
                           unsigned events) override {
-    int flags = fcntl(socket, F_GETFL);
-    if (socket < 0 || flags < 0) return false;
     if ((events & kSocketAllEvents) != 0 && !IsWindow(window)) return false;
-    if (!(flags & O_NONBLOCK) && fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+    if (!MakeNonBlocking(socket)) return false;
     std::lock_guard lock(m_socketsMutex);
     if ((events & kSocketAllEvents) == 0) {
       m_sockets.erase(socket);
