@@ -9,8 +9,19 @@
 
 namespace daemons::testing {
 
+namespace {
+
+// $TMPDIR or /tmp. Not std::filesystem::temp_directory_path, which also takes TEMP: the tests
+// point TEMP at their own directories (it locates the daemons), which are gone after the test.
+std::string SystemTemporaryDirectory() {
+  const char* directory = std::getenv("TMPDIR");
+  return directory != nullptr && *directory != '\0' ? directory : "/tmp";
+}
+
+}  // namespace
+
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kt-daemon-test-XXXXXX").string();
+  std::string pattern = SystemTemporaryDirectory() + "/kt-daemon-test-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh directory under the system's temporary directory for one test, removed with everything
+// A fresh directory under the system's temporary directory ($TMPDIR, else /tmp; never $TEMP, which
+// the tests point at their own directories) for one test, removed with everything
 // in it when the object goes.
 
 #include <string>
