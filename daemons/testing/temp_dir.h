@@ -1,7 +1,7 @@
 #pragma once
-// A fresh directory under the system's temporary directory ($TMPDIR, else /tmp; never $TEMP, which
-// the tests point at their own directories) for one test, removed with everything
-// in it when the object goes.
+// A fresh directory under the system's temporary directory ($TMPDIR, else /tmp; never $TEMP,
+// which the tests point at their own directories) for one test, removed with everything in it
+// when the object goes.
 
 #include <string>
 
