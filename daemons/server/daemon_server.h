@@ -1,16 +1,17 @@
 #pragma once
 // DaemonServer is the common body of the substitute daemons: one poll(2) loop on one thread, a
-// listening TCP socket on 127.0.0.1, and any number of client connections at once.
+// listening TCP socket on 127.0.0.1, and many client connections at once.
 //
 // On each connection every request frame (4-byte big-endian length, then the body) is answered by
 // exactly one reply frame, in the order the requests came; partial reads and writes are carried
-// over between rounds of the loop. While a client leaves its replies unread, its further requests
-// wait unread and unserved, so what one connection holds stays bounded. A frame longer than
-// kFrameLengthLimit, a read or write error or the peer's close ends that connection only.
+// over between rounds of the loop. Replies come from the ProcedureDispatcher, which must outlive
+// the server. While a client leaves its replies unread, its further requests wait unread and
+// unserved, so what one connection holds stays bounded. A frame longer than kFrameLengthLimit, a
+// read or write error or the peer's close ends that connection only.
+//
 // Connections are taken up to a limit below the process's descriptor limit, so that the daemon
 // keeps descriptors for its own work (its store, its locator file); further clients wait in the
-// listen backlog until a connection ends. Replies
-// come from the ProcedureDispatcher, which must outlive the server.
+// listen backlog until a connection ends.
 //
 // A daemon with more to do adds its own sources to the loop: descriptors to watch (a UDP socket,
 // say), one-shot timers, and callbacks when a connection opens or closes. All callbacks run on the
