@@ -269,14 +269,7 @@ void RpcConnection::ReceiveStep() {
         platform::Recv(m_socket, m_lengthPrefix + m_lengthBytesReceived, 4 - m_lengthBytesReceived);
     const int error = rc < 0 ? platform::LastSocketError() : 0;
     LogMessage(2, "ReceiveResp1, rc=%d, %ldmsec", static_cast<int>(rc), ElapsedMilliseconds());
-    if (rc < 0) {
-      if (!WouldBlock(error)) m_receiveResult = RecordFailure(SocketOperation::Recv, "ckp5", error);
-      return;
-    }
-    if (rc == 0) {
-      m_receiveResult = RpcClosed;
-      return;
-    }
+    if (!ReadGaveBytes(rc, error, "ckp5")) return;
     m_lengthBytesReceived += static_cast<int>(rc);
     if (m_lengthBytesReceived < 4) return;
     m_replyLength = (static_cast<std::uint32_t>(m_lengthPrefix[0]) << 24) |
@@ -307,19 +300,24 @@ void RpcConnection::ReceiveStep() {
                                                      m_replyLength - m_reply->length);
     const int error = rc < 0 ? platform::LastSocketError() : 0;
     LogMessage(2, "ReceiveResp2, rc=%d, %ldmsec", static_cast<int>(rc), ElapsedMilliseconds());
-    if (rc < 0) {
-      if (!WouldBlock(error)) m_receiveResult = RecordFailure(SocketOperation::Recv, "ckp6", error);
-      return;
-    }
-    if (rc == 0) {
-      m_receiveResult = RpcClosed;
-      return;
-    }
+    if (!ReadGaveBytes(rc, error, "ckp6")) return;
     m_reply->length += static_cast<std::int32_t>(rc);
     if (static_cast<std::uint32_t>(m_reply->length) == m_replyLength) {
       m_receiveState = ReceiveState::Complete;
     }
   }
+}
+
+// A read that would block leaves everything as it is; a failed one or the daemon's close sets the
+// receive result.
+bool RpcConnection::ReadGaveBytes(ssize_t rc, int error, const char* checkpoint) {
+  if (rc > 0) return true;
+  if (rc == 0) {
+    m_receiveResult = RpcClosed;
+  } else if (!WouldBlock(error)) {
+    m_receiveResult = RecordFailure(SocketOperation::Recv, checkpoint, error);
+  }
+  return false;
 }
 
 int RpcConnection::ReportSocketFailure(SocketOperation operation, const char* checkpoint) {

@@ -7,6 +7,8 @@
 // Frames in both directions: a 4-byte big-endian body length, then the body. A request body is
 // the procedure number and its arguments; a reply body is the result code and the results.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +78,7 @@ class RpcConnection {
  private:
   void SendStep();
   void ReceiveStep();
+  bool ReadGaveBytes(ssize_t rc, int error, const char* checkpoint);
   int RecordFailure(SocketOperation operation, const char* checkpoint, int error);
   long ElapsedMilliseconds() const;
 
