@@ -1,5 +1,8 @@
 #include "daemons/ktnmd/nm_store.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace ktnmd {
 namespace {
 
@@ -39,6 +42,14 @@ constexpr const char* kUnitAt =
 // Another process (an operator's sqlite3 shell, say) may hold the file for a moment.
 constexpr int kBusyTimeoutMilliseconds = 5000;
 
+// The store holds the community name, which is only scrambled: a new store, and the journal files
+// that SQLite makes beside it with the store's own mode, are for the daemon's user alone. An
+// existing file keeps its mode; a path that cannot be created is left to SQLite to report.
+void CreateOwnerOnly(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) close(fd);
+}
+
 }  // namespace
 
 std::unique_ptr<NmStore> NmStore::Open(const std::string& path, std::string* error) {
@@ -47,6 +58,7 @@ std::unique_ptr<NmStore> NmStore::Open(const std::string& path, std::string* err
     if (error) *error = what + ": " + store->m_database.LastError();
     return nullptr;
   };
+  CreateOwnerOnly(path);
   if (!store->m_database.Open(path)) return fail("cannot open the store " + path);
   sqlite3_busy_timeout(store->m_database.Handle(), kBusyTimeoutMilliseconds);
 

@@ -1,6 +1,7 @@
 #include "daemons/ktnmd/nm_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "daemons/testing/temp_dir.h"
 
@@ -91,6 +92,15 @@ TEST_F(NmStoreTest, RolledBackWritesLeaveNothing) {
   ASSERT_TRUE(m_store->SetInteger("SNMP", "QueryRetry", 5));
   m_store->Rollback();
   EXPECT_FALSE(Get("SNMP", "QueryRetry").has_value());
+}
+
+TEST_F(NmStoreTest, StoreAndJournalAreForTheOwnerAlone) {
+  ASSERT_TRUE(m_store->SetText("NetMgr", "FradCommunity", "\xb4\xb1"));
+  for (const char* name : {"store.db", "store.db-wal"}) {
+    struct stat status {};
+    ASSERT_EQ(stat(m_dir.File(name).c_str(), &status), 0) << name;
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << name;
+  }
 }
 
 TEST(NmStoreOpenTest, StoreThatCannotBeOpenedIsAClearError) {
