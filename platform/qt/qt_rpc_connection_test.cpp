@@ -70,9 +70,9 @@ class QtRpcConnectionTest : public ::testing::Test {
 // Started from the program's main loop, the call keeps Qt's own events flowing: the reply comes
 // only after a Qt timer has fired during the wait.
 TEST_F(QtRpcConnectionTest, CallFromTheMainLoopWhileQtEventsFlow) {
-  std::atomic<bool> timerFired{false};
-  QTimer::singleShot(20, [&] { timerFired = true; });
-  m_peer.Enqueue(PeerReply().SendWhen([&] { return timerFired.load(); },
+  auto timerFired = std::make_shared<std::atomic<bool>>(false);
+  QTimer::singleShot(20, [timerFired] { *timerFired = true; });
+  m_peer.Enqueue(PeerReply().SendWhen([timerFired] { return timerFired->load(); },
                                       FrameOf(BodyBuilder().Int32(0).Int32(42))));
   int result = 1;
   MessageReader reply;
@@ -83,7 +83,7 @@ TEST_F(QtRpcConnectionTest, CallFromTheMainLoopWhileQtEventsFlow) {
   QCoreApplication::exec();
 
   EXPECT_EQ(result, 0);
-  EXPECT_TRUE(timerFired);
+  EXPECT_TRUE(*timerFired);
   ASSERT_TRUE(m_peer.WaitForRequests(1));
   EXPECT_EQ(m_peer.RequestFrames()[0], (Bytes{0, 0, 0, 8, 0, 0, 0x02, 0xBD, 0, 0, 0, 5}));
   std::int32_t code = -1, value = 0;
@@ -148,6 +148,7 @@ TEST_F(QtRpcConnectionTest, CallOnAnotherConnectionFromAQtHandlerDuringACall) {
   EXPECT_EQ(innerResult, 0);
   EXPECT_TRUE(m_connection->IsOpen());
   EXPECT_EQ(outerReply.length, 8);
+  m_peer.Stop();  // its script looks at the other peer, which goes first
 }
 
 // The window goes in a Qt handler, not in one of our messages: the call still ends at once.
