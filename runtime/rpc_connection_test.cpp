@@ -187,6 +187,34 @@ INSTANTIATE_TEST_SUITE_P(
         CheckOrderCase{"ClosedUnderTheCall", [](RpcConnection& c) { c.Close(); }, RpcNotConnected}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A handler that runs during a call makes a call on another connection: the inner wait also
+// carries the outer call on, whose checks run once the handler returns.
+TEST_F(RpcConnectionTest, CallOnAnotherConnectionFromAHandlerDuringACall) {
+  ScriptedPeer otherPeer;
+  RpcConnection other;
+  ASSERT_TRUE(other.Open(otherPeer.Port()));
+  // The outer reply comes once the inner request is out, the inner one once the outer reply has
+  // been read.
+  m_peer.Enqueue(PeerReply().SendWhen([&] { return !otherPeer.Requests().empty(); },
+                                      FrameOf(BodyBuilder().Int32(0).Int32(1))));
+  otherPeer.Enqueue(PeerReply().SendWhen(
+      [this] { return CountStartingWith(m_log.Messages(), "ReceiveResp2") > 0; },
+      FrameOf(BodyBuilder().Int32(0).Int32(2))));
+  int innerResult = 1;
+  WaitTask task;
+  task.Post([&] {
+    MessageWriter request;
+    request.PutInt32(702);
+    MessageReader innerReply;
+    innerResult = other.Transact(request, innerReply);
+  });
+  MessageReader outerReply;
+  EXPECT_EQ(Call(outerReply), 0);
+  EXPECT_EQ(innerResult, 0);
+  EXPECT_EQ(outerReply.length, 8);
+  m_peer.Stop();  // its script looks at the other peer, which goes first
+}
+
 TEST_F(RpcConnectionTest, CloseNotificationBetweenCallsIsClearedByNextCall) {
   m_peer.SetResponder([](const Bytes&) { return PeerReply::Whole(BodyBuilder().Int32(0)); });
   MessageReader first;
