@@ -1,7 +1,6 @@
 #include "alarm_viewer/core/alarm_category_store.h"
 
 #include <bit>
-#include <cstring>
 
 #include "alarm_viewer/core/unit_name.h"
 
@@ -37,38 +36,6 @@ std::size_t Slot(AlarmCategory category) {
 
 }  // namespace
 
-unsigned KeywordBits(std::string_view text) {
-  // Two walks over the text, one from each 'P' (Port, PU) and one from each 'D' (DLCI); each ends
-  // as soon as what it looks for is found.
-  unsigned bits = 0;
-  const char* const end = text.data() + text.size();
-  const char* at = text.data();
-  while (!text.empty() && (bits & (kPortBit | kPuBit)) != (kPortBit | kPuBit)) {
-    at = static_cast<const char*>(std::memchr(at, 'P', static_cast<std::size_t>(end - at)));
-    if (!at) break;
-    const std::size_t left = static_cast<std::size_t>(end - at);
-    if (left >= 2 && at[1] == 'U') bits |= kPuBit;
-    if (left >= 4 && std::memcmp(at + 1, "ort", 3) == 0) bits |= kPortBit;
-    ++at;
-  }
-  at = text.data();
-  while (!text.empty()) {
-    at = static_cast<const char*>(std::memchr(at, 'D', static_cast<std::size_t>(end - at)));
-    if (!at) break;
-    if (end - at >= 4 && std::memcmp(at + 1, "LCI", 3) == 0) {
-      bits |= kDlciBit;
-      break;
-    }
-    ++at;
-  }
-  return bits;
-}
-
-bool BelongsTo(AlarmCategory category, unsigned keywordBits) {
-  const unsigned wanted = kCategoryBits[Slot(category)];
-  return wanted == 0 || (wanted & keywordBits) != 0;
-}
-
 void AlarmCategoryStore::Reset() {
   m_lines.Clear();
   for (auto& members : m_members) members.Clear();
@@ -76,10 +43,15 @@ void AlarmCategoryStore::Reset() {
 }
 
 bool AlarmCategoryStore::Add(std::string_view line, std::string_view unitFilter) {
+  return Add(line, KeywordBits(AlarmText(line)), unitFilter);
+}
+
+bool AlarmCategoryStore::Add(std::string_view line, unsigned keywordBits,
+                             std::string_view unitFilter) {
   if (!unitFilter.empty() && !SameUnitName(unitFilter, AlarmUnit(line))) return false;
   if (m_lines.Size() >= kRecordLimit) return false;
   const auto number = static_cast<std::uint32_t>(m_lines.Size());
-  const unsigned bits = KeywordBits(AlarmText(line));
+  const unsigned bits = keywordBits & (kPortBit | kPuBit | kDlciBit);
   m_lines.PushBack(m_arena.Append(line));
   for (unsigned slots = kMemberSlots[bits]; slots != 0; slots &= slots - 1) {
     m_members[static_cast<std::size_t>(std::countr_zero(slots))].PushBack(number);

@@ -13,17 +13,10 @@
 #include <string_view>
 
 #include "alarm_viewer/core/alarm_category.h"
+#include "alarm_viewer/core/alarm_keywords.h"
 #include "alarm_viewer/core/alarm_record.h"
 #include "alarm_viewer/core/chunked_vector.h"
 #include "alarm_viewer/core/line_arena.h"
-
-// Bits of the keywords found in a text field.
-inline constexpr unsigned kPortBit = 1;
-inline constexpr unsigned kPuBit = 2;
-inline constexpr unsigned kDlciBit = 4;
-unsigned KeywordBits(std::string_view text);
-// True when a record whose text has these keyword bits belongs to the category.
-bool BelongsTo(AlarmCategory category, unsigned keywordBits);
 
 class AlarmCategoryStore {
  public:
@@ -40,6 +33,9 @@ class AlarmCategoryStore {
   // without regard to case; otherwise appends the record to All and to every other category whose
   // keyword condition holds. True when the line was accepted.
   bool Add(std::string_view line, std::string_view unitFilter);
+  // The same with the keyword bits of the line's text field already known (a read finds them while
+  // it splits the file into lines); they must be KeywordBits(AlarmText(line)).
+  bool Add(std::string_view line, unsigned keywordBits, std::string_view unitFilter);
 
   std::size_t Count(AlarmCategory category) const;
   // index < Count(category).

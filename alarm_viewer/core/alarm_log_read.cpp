@@ -1,7 +1,9 @@
 #include "alarm_viewer/core/alarm_log_read.h"
 
-#include <string.h>
+#include <array>
+#include <span>
 
+#include "alarm_viewer/core/alarm_line_scan.h"
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_pager.h"
 #include "alarm_viewer/core/category_selection.h"
@@ -9,8 +11,6 @@
 #include "alarm_viewer/core/log_line_reader.h"
 
 namespace {
-
-constexpr std::string_view kLogMarker = "Log Opened";
 
 void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display) {
   state.store.Reset();
@@ -33,22 +33,23 @@ void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& disp
 
 }  // namespace
 
-bool IsLogMarker(std::string_view line) {
-  return line.find(kLogMarker) != std::string_view::npos;
-}
-
 bool ReadLogFile(ViewerState& state, const std::string& path) {
   LogLineReader reader;
   if (!reader.Open(path)) return false;
   bool first = true;
-  reader.ForEachLine([&state, &first](std::string_view line) {
-    if (first) {
-      first = false;
-      const LogDate date = ParseLogDate(line, state.read.referenceYear);
-      state.read.referenceYear = date.year;
-      state.read.dateText = FormatLogDate(date);
+  std::array<ScannedLine, 256> lines;
+  reader.ForEachBlock([&](std::string_view& unread, bool atEnd) {
+    while (const std::size_t count = ScanAlarmLines(unread, atEnd, lines.data(), lines.size())) {
+      for (const ScannedLine& scanned : std::span(lines.data(), count)) {
+        if (first) {
+          first = false;
+          const LogDate date = ParseLogDate(scanned.line, state.read.referenceYear);
+          state.read.referenceYear = date.year;
+          state.read.dateText = FormatLogDate(date);
+        }
+        if (!scanned.marker) state.store.Add(scanned.line, scanned.keywordBits, state.unitFilter);
+      }
     }
-    if (!IsLogMarker(line)) state.store.Add(line, state.unitFilter);
   });
   return true;
 }

@@ -34,6 +34,3 @@ void StartViewer(ViewerState& state, std::string_view unitParameter, const std::
 // Fills the store from the file at path (dates and markers as ReadLog does them) without any
 // display; false when the file cannot be opened. ReadLog's reading step, apart for measurement.
 bool ReadLogFile(ViewerState& state, const std::string& path);
-
-// True for the logger's marker lines, which are not alarms.
-bool IsLogMarker(std::string_view line);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -26,7 +27,8 @@ bool LogLineReader::Open(const std::string& path) {
     return false;
   }
   m_fd = fd;
-  m_buffer.resize(kReadBlock);
+  m_buffer = std::make_unique_for_overwrite<char[]>(kReadBlock);
+  m_capacity = kReadBlock;
   m_start = m_end = 0;
   return true;
 }
@@ -34,21 +36,30 @@ bool LogLineReader::Open(const std::string& path) {
 void LogLineReader::Close() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
-  std::vector<char>().swap(m_buffer);
+  m_buffer.reset();
+  m_capacity = m_start = m_end = 0;
 }
 
 bool LogLineReader::Fill() {
-  if (m_start > 0) {
-    std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
-    m_end -= m_start;
-    m_start = 0;
+  const std::size_t unread = m_end - m_start;
+  if (unread == m_capacity) {
+    // One line fills the whole buffer: make room for the rest of it.
+    auto larger = std::make_unique_for_overwrite<char[]>(m_capacity * 2);
+    std::memcpy(larger.get(), m_buffer.get() + m_start, unread);
+    m_buffer = std::move(larger);
+    m_capacity *= 2;
+  } else if (m_start > 0) {
+    std::memmove(m_buffer.get(), m_buffer.get() + m_start, unread);
   }
-  if (m_end == m_buffer.size()) m_buffer.resize(m_buffer.size() * 2);
-  ssize_t got;
-  do {
-    got = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
-  } while (got < 0 && errno == EINTR);
-  if (got <= 0) return false;
-  m_end += static_cast<std::size_t>(got);
+  m_start = 0;
+  m_end = unread;
+  // A full buffer each time keeps the blocks large, and a long line is looked at again only after
+  // the buffer has doubled.
+  while (m_end < m_capacity) {
+    const ssize_t got = ::read(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    m_end += static_cast<std::size_t>(got);
+  }
   return true;
 }

@@ -1,13 +1,13 @@
 #pragma once
-// Reads a text file line by line: a line ends at LF, and a CR just before the LF belongs to the
-// line end (the original's text mode); a last line without a line end still counts. Lines may be
-// of any length. The handler gets each line as a view that is valid during the call only.
+// Reads a text file in large blocks for a handler that takes whole lines from the front of what
+// has been read (ScanAlarmLines does). What the handler leaves, the start of a line whose end has
+// not been read yet, comes back at the front of the next block; a line longer than the buffer
+// grows it, so lines may be of any length.
 
 #include <cstddef>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class LogLineReader {
  public:
@@ -18,46 +18,36 @@ class LogLineReader {
 
   // False when the file cannot be opened for reading (missing, unreadable, a directory).
   bool Open(const std::string& path);
-  // Calls handler(std::string_view line) for every line until the end of the file; a read error
-  // ends the file there. Returns the number of lines.
+  // Calls handler(std::string_view& unread, bool atEnd) after every block that is read, until the
+  // end of the file; a read error ends the file there. The handler removes from the front of
+  // unread what it has taken; with atEnd it must take everything. The bytes are valid during the
+  // call only.
   template <typename Handler>
-  std::size_t ForEachLine(Handler&& handler);
+  void ForEachBlock(Handler&& handler);
   void Close();
 
  private:
-  // Appends what the file gives next after the unread bytes; false at its end or on an error.
+  // Moves the unread bytes to the front and reads until the buffer is full; false when the file
+  // ended (or failed) first.
   bool Fill();
 
   int m_fd = -1;
-  // [m_start, m_end) holds bytes not yet handed out; a line longer than the buffer grows it.
-  std::vector<char> m_buffer;
+  // [m_start, m_end) of the buffer holds bytes read but not yet taken.
+  std::unique_ptr<char[]> m_buffer;
+  std::size_t m_capacity = 0;
   std::size_t m_start = 0;
   std::size_t m_end = 0;
 };
 
 template <typename Handler>
-std::size_t LogLineReader::ForEachLine(Handler&& handler) {
-  if (m_fd < 0) return 0;
-  std::size_t lines = 0;
-  std::size_t scanned = 0;  // bytes from m_start known to hold no LF
-  do {
-    const char* data = m_buffer.data();
-    while (const void* found =
-               std::memchr(data + m_start + scanned, '\n', m_end - m_start - scanned)) {
-      const char* lineFeed = static_cast<const char*>(found);
-      const char* lineEnd =
-          lineFeed > data + m_start && lineFeed[-1] == '\r' ? lineFeed - 1 : lineFeed;
-      handler(std::string_view(data + m_start, static_cast<std::size_t>(lineEnd - data) - m_start));
-      ++lines;
-      m_start = static_cast<std::size_t>(lineFeed - data) + 1;
-      scanned = 0;
-    }
-    scanned = m_end - m_start;
-  } while (Fill());
-  if (m_end > m_start) {
-    handler(std::string_view(m_buffer.data() + m_start, m_end - m_start));
-    ++lines;
+void LogLineReader::ForEachBlock(Handler&& handler) {
+  if (m_fd < 0) return;
+  bool atEnd = false;
+  while (!atEnd) {
+    atEnd = !Fill();
+    std::string_view unread(m_buffer.get() + m_start, m_end - m_start);
+    handler(unread, atEnd);
+    m_start = m_end - unread.size();
   }
   m_start = m_end = 0;
-  return lines;
 }

@@ -4,17 +4,26 @@
 
 #include <vector>
 
+#include "alarm_viewer/core/alarm_line_scan.h"
 #include "recording_display.h"
 
 namespace {
 
+// Every line of the file, as a read takes them (reader and scanner together), with a scanner
+// output small enough to be refilled many times in one block.
 std::vector<std::string> LinesOf(const std::string& path) {
   LogLineReader reader;
   EXPECT_TRUE(reader.Open(path));
   std::vector<std::string> lines;
-  const std::size_t count =
-      reader.ForEachLine([&lines](std::string_view line) { lines.emplace_back(line); });
-  EXPECT_EQ(count, lines.size());
+  ScannedLine out[3];
+  reader.ForEachBlock([&](std::string_view& unread, bool atEnd) {
+    while (const std::size_t count = ScanAlarmLines(unread, atEnd, out, std::size(out))) {
+      for (std::size_t i = 0; i < count; ++i) lines.emplace_back(out[i].line);
+    }
+    if (atEnd) {
+      EXPECT_TRUE(unread.empty());
+    }
+  });
   return lines;
 }
 
@@ -60,7 +69,7 @@ TEST(LogLineReaderTest, MissingFilesAndDirectoriesDoNotOpen) {
   LogLineReader reader;
   EXPECT_FALSE(reader.Open(dir.Path() + "missing"));
   EXPECT_FALSE(reader.Open(dir.Path()));
-  EXPECT_EQ(reader.ForEachLine([](std::string_view) { FAIL(); }), 0u);
+  reader.ForEachBlock([](std::string_view&, bool) { FAIL(); });
 }
 
 }  // namespace
