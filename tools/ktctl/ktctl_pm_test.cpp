@@ -61,14 +61,12 @@ class Listener {
   bool Started() const { return m_pid > 0; }
   std::string Out() const { return ReadTextFile(m_out); }
   std::string Err() const { return ReadTextFile(m_err); }
-  // Waits until the output holds `text`.
+  // Wait until the standard output, or the error output, holds `text`.
   bool WaitForOutput(const std::string& text, std::chrono::milliseconds bound = 5s) const {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (std::chrono::steady_clock::now() < end) {
-      if (Out().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
+    return WaitForFile(m_out, text, bound);
+  }
+  bool WaitForErrorOutput(const std::string& text, std::chrono::milliseconds bound = 5s) const {
+    return WaitForFile(m_err, text, bound);
   }
   void Signal(int number) const { kill(m_pid, number); }
   // The exit status, or -1 when it did not end within the bound.
@@ -86,6 +84,16 @@ class Listener {
   }
 
  private:
+  static bool WaitForFile(const std::string& path, const std::string& text,
+                          std::chrono::milliseconds bound) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < end) {
+      if (ReadTextFile(path).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+
   std::string m_out;
   std::string m_err;
   pid_t m_pid = -1;
@@ -145,7 +153,9 @@ TEST_F(KtctlPmTest, AListenerPrintsTheEventsSentToItsProgramAndEndsOnCloseNow) {
   ASSERT_TRUE(listener.Started());
   const std::vector<std::uint16_t> ports = WaitForRegistrations(26, 1);
   ASSERT_EQ(ports.size(), 1u) << listener.Err();
-  EXPECT_NE(listener.Err().find("on event port " + std::to_string(ports[0])), std::string::npos)
+  // The listener says where it listens once its registration call has returned, which may be
+  // after the daemon already shows the registration.
+  EXPECT_TRUE(listener.WaitForErrorOutput("on event port " + std::to_string(ports[0])))
       << listener.Err();
 
   EXPECT_EQ(Output({"pm", "send-event", "26", "wm_ShowUnit", "NODE1"}), "1\n");
