@@ -14,7 +14,8 @@ namespace {
 
 void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display) {
   state.store.Reset();
-  state.page.n = 0;
+  // A read that keeps nothing sets up no page: the empty page keeps t within 0..max(0, n - p).
+  state.page = PageState{};
   display.SelectDayEntry(state.read.currentDay);
   const std::string directory = AlarmLogDirectory(settings.InstallDirectory());
   display.BeginWaitCursor();

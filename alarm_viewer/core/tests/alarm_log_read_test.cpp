@@ -89,6 +89,20 @@ TEST_F(ReadLogTest, MissingAndEmptyFilesKeepTheDate) {
   }
 }
 
+TEST_F(ReadLogTest, DayWithoutRecordsLeavesNoPageOfTheDayBefore) {
+  std::string content;
+  for (int i = 0; i < 100; ++i) content += AlarmLine("10:00:00", "N", "Port") + "\r\n";
+  WriteFile(DayFile(), content);
+  Read();
+  ASSERT_EQ(m_display.thumb, 80);
+  SelectDay(m_state, 5, 2024, m_settings, m_display);  // no file for Friday
+  EXPECT_EQ(m_display.scrollMaximum, 0);
+  EXPECT_EQ(m_display.thumb, 0);
+  EXPECT_FALSE(m_display.scrollBarVisible);
+  OnListItemChanged(m_state, m_display);
+  EXPECT_EQ(m_display.thumb, 0);
+}
+
 TEST_F(ReadLogTest, FileWithOnlyMarkersGivesNoRecord) {
   WriteFile(DayFile(), "05/04/98 09:00:00 Log Opened\r\n05/04/98 10:00:00 Log Opened\r\n");
   Read();
