@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_log_read.h"
@@ -186,46 +187,56 @@ void BM_GrepCount(benchmark::State& state) {
 }
 BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Both goals in one run: the best of a few rounds of each, in this process (the viewer reading a
-// day again) and as fresh processes; and the peak memory of a child that does only the read,
-// beside that of a child that does nothing.
+// Both goals in one run: rounds of each, in this process (the viewer reading a day again) and as
+// fresh processes, reported as the best round and as the median one (the machine's other load
+// moves single rounds a lot); and the peak memory of a child that does only the read, beside that
+// of a child that does nothing.
+struct Rounds {
+  std::vector<double> seconds;
+  double Best() const { return *std::min_element(seconds.begin(), seconds.end()); }
+  double Median() const {
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+  }
+};
+
+template <typename Step>
+void TimeRound(Rounds& rounds, Step&& step) {
+  const auto start = std::chrono::steady_clock::now();
+  step();
+  rounds.seconds.push_back(Seconds(std::chrono::steady_clock::now() - start));
+}
+
 void BM_GoalRatios(benchmark::State& state) {
   const GeneratedLog& log = GeneratedLog::Get();
-  constexpr int kRounds = 5;
-  double readSeconds = 1e9;
-  double grepSeconds = 1e9;
+  constexpr int kRounds = 7;
+  Rounds read, grep, coldRead, coldGrep;
+  long long readPeak = -1;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(ReadDay(log.InstallDirectory()));
-      readSeconds = std::min(readSeconds, Seconds(std::chrono::steady_clock::now() - start));
-      start = std::chrono::steady_clock::now();
-      GrepCount(log.Path());
-      grepSeconds = std::min(grepSeconds, Seconds(std::chrono::steady_clock::now() - start));
+      TimeRound(read, [&] { benchmark::DoNotOptimize(ReadDay(log.InstallDirectory())); });
+      TimeRound(grep, [&] { GrepCount(log.Path()); });
     }
-  }
-  // A fresh process pays for its first touch of every page; these rounds start one each time, the
-  // reader and grep alike.
-  double coldReadSeconds = 1e9;
-  double coldGrepSeconds = 1e9;
-  long long readPeak = -1;
-  for (int round = 0; round < kRounds; ++round) {
-    auto start = std::chrono::steady_clock::now();
-    readPeak = ChildPeakBytes(kReadChildOption, log.InstallDirectory());
-    coldReadSeconds = std::min(coldReadSeconds, Seconds(std::chrono::steady_clock::now() - start));
-    start = std::chrono::steady_clock::now();
-    GrepCount(log.Path());
-    coldGrepSeconds = std::min(coldGrepSeconds, Seconds(std::chrono::steady_clock::now() - start));
+    // A fresh process pays for its first touch of every page; these rounds start one each time,
+    // the reader and grep alike.
+    for (int round = 0; round < kRounds; ++round) {
+      TimeRound(coldRead,
+                [&] { readPeak = ChildPeakBytes(kReadChildOption, log.InstallDirectory()); });
+      TimeRound(coldGrep, [&] { GrepCount(log.Path()); });
+    }
   }
   const long long idlePeak = ChildPeakBytes(kIdleChildOption, log.InstallDirectory());
   const double fileBytes = static_cast<double>(log.Size());
   state.counters["file_MB"] = fileBytes / 1e6;
-  state.counters["read_ms"] = readSeconds * 1e3;
-  state.counters["grep_ms"] = grepSeconds * 1e3;
-  state.counters["time_ratio"] = readSeconds / grepSeconds;
-  state.counters["cold_read_ms"] = coldReadSeconds * 1e3;
-  state.counters["cold_grep_ms"] = coldGrepSeconds * 1e3;
-  state.counters["cold_time_ratio"] = coldReadSeconds / coldGrepSeconds;
+  state.counters["read_ms"] = read.Best() * 1e3;
+  state.counters["grep_ms"] = grep.Best() * 1e3;
+  state.counters["time_ratio"] = read.Best() / grep.Best();
+  state.counters["time_ratio_median"] = read.Median() / grep.Median();
+  state.counters["cold_read_ms"] = coldRead.Best() * 1e3;
+  state.counters["cold_grep_ms"] = coldGrep.Best() * 1e3;
+  state.counters["cold_time_ratio"] = coldRead.Best() / coldGrep.Best();
+  state.counters["cold_time_ratio_median"] = coldRead.Median() / coldGrep.Median();
   state.counters["peak_MB"] = static_cast<double>(readPeak) / 1e6;
   state.counters["idle_peak_MB"] = static_cast<double>(idlePeak) / 1e6;
   state.counters["memory_ratio"] = static_cast<double>(readPeak) / fileBytes;
