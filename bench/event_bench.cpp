@@ -18,6 +18,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/blocking_socket_io.h"
 #include "platform/message_facility.h"
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_receiver.h"
@@ -34,6 +35,9 @@
 #endif
 
 namespace {
+
+using bench::ReadAll;
+using bench::SendAll;
 
 constexpr std::int32_t kShowUnitId = 0x5005;
 constexpr int kBatch = 64;
@@ -125,26 +129,6 @@ BENCHMARK(BM_DispatchOnly);
 constexpr std::int32_t kViewerProgram = 26;
 constexpr std::int32_t kSendEventProcedure = 1000;
 std::uint16_t gKtpmdPort = 0;
-
-bool SendAll(int socket, const unsigned char* bytes, std::size_t n) {
-  while (n > 0) {
-    const ssize_t rc = ::send(socket, bytes, n, MSG_NOSIGNAL);
-    if (rc <= 0) return false;
-    bytes += rc;
-    n -= static_cast<std::size_t>(rc);
-  }
-  return true;
-}
-
-bool ReadAll(int socket, unsigned char* into, std::size_t n) {
-  while (n > 0) {
-    const ssize_t rc = ::recv(socket, into, n, 0);
-    if (rc <= 0) return false;
-    into += rc;
-    n -= static_cast<std::size_t>(rc);
-  }
-  return true;
-}
 
 // A tool's blocking connection to ktpmd that asks for a batch of wm_ShowUnit events to program 26
 // in one write, and reads the batch's replies, each of which must say one program was reached.

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/blocking_socket_io.h"
 #include "daemons/server/reply_writer.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
@@ -25,29 +26,12 @@
 
 namespace {
 
+using bench::ReadAll;
+using bench::SendAll;
+
 using daemons::testing::Bytes;
 
 std::uint16_t gPort = 0;
-
-bool SendAll(int socket, const unsigned char* bytes, std::size_t n) {
-  while (n > 0) {
-    const ssize_t rc = ::send(socket, bytes, n, MSG_NOSIGNAL);
-    if (rc <= 0) return false;
-    bytes += rc;
-    n -= static_cast<std::size_t>(rc);
-  }
-  return true;
-}
-
-bool ReadAll(int socket, unsigned char* into, std::size_t n) {
-  while (n > 0) {
-    const ssize_t rc = ::recv(socket, into, n, 0);
-    if (rc <= 0) return false;
-    into += rc;
-    n -= static_cast<std::size_t>(rc);
-  }
-  return true;
-}
 
 // One blocking connection that sends a fixed request frame and reads one reply per round trip.
 class BlockingClient {

@@ -16,30 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/blocking_socket_io.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/wire.h"
 
 namespace {
 
-bool ReadAll(int socket, unsigned char* into, std::size_t n) {
-  while (n > 0) {
-    ssize_t rc = ::recv(socket, into, n, 0);
-    if (rc <= 0) return false;
-    into += rc;
-    n -= static_cast<std::size_t>(rc);
-  }
-  return true;
-}
-
-bool SendAll(int socket, const unsigned char* bytes, std::size_t n) {
-  while (n > 0) {
-    ssize_t rc = ::send(socket, bytes, n, MSG_NOSIGNAL);
-    if (rc <= 0) return false;
-    bytes += rc;
-    n -= static_cast<std::size_t>(rc);
-  }
-  return true;
-}
+using bench::ReadAll;
+using bench::SendAll;
 
 // Answers each frame with a frame of the same body, in one send, one thread per connection.
 class EchoPeer {
