@@ -277,7 +277,7 @@ void RpcConnection::ReceiveStep() {
                     (static_cast<std::uint32_t>(m_lengthPrefix[2]) << 8) |
                     static_cast<std::uint32_t>(m_lengthPrefix[3]);
     if (m_replyLength > kReplyLengthLimit) {
-      LogMessage(1, "ckp7: reply length %lu exceeds %lu, connection closed",
+      LogMessage(1, "ckp5: reply length %lu exceeds %lu, connection closed",
                  static_cast<unsigned long>(m_replyLength),
                  static_cast<unsigned long>(kReplyLengthLimit));
       m_receiveResult = RpcFailed;

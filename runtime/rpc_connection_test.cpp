@@ -131,7 +131,7 @@ TEST_F(RpcConnectionTest, OversizeReplyIsRefusedAndClosesConnection) {
   EXPECT_EQ(Call(reply), RpcFailed);
   EXPECT_EQ(reply.data, nullptr);
   EXPECT_FALSE(m_connection.IsOpen());
-  EXPECT_EQ(CountStartingWith(m_log.Messages(), "ckp7: reply length 40000 exceeds 32767"), 1);
+  EXPECT_EQ(CountStartingWith(m_log.Messages(), "ckp5: reply length 40000 exceeds 32767"), 1);
   EXPECT_TRUE(m_peer.WaitForNoConnections());
 }
 
