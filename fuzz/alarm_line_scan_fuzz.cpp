@@ -1,0 +1,266 @@
+// Differential target for the alarm viewer's read: arbitrary bytes become a day's log file, which
+// the real read (LogLineReader, ScanAlarmLines, AlarmCategoryStore) takes in, and a plain model
+// splits the same bytes line by line and applies the same rules one at a time. Any difference in
+// the lines kept, their fields, their categories or the date aborts.
+//
+// Input: byte 0 chooses the scan's line capacity (bits 0-1), the unit filter's length (bits 2-4)
+// and, when bits 5-7 are all set, a filler put before the rest for the file (whole alarm lines
+// when byte 1 is even, one long line when it is odd), so that the rest straddles the reader's
+// first block end or makes one line outgrow the buffer; byte 1 places the cut of the direct scan
+// and the filler's end; then the unit filter's bytes; the rest is the file's contents.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "alarm_viewer/core/alarm_category.h"
+#include "alarm_viewer/core/alarm_keywords.h"
+#include "alarm_viewer/core/alarm_line_scan.h"
+#include "alarm_viewer/core/alarm_log_read.h"
+#include "alarm_viewer/core/alarm_record.h"
+#include "alarm_viewer/core/log_date.h"
+#include "alarm_viewer/core/viewer_state.h"
+
+namespace {
+
+// The reader's block size: fillers end just before it.
+constexpr std::size_t kReaderBlock = std::size_t{1} << 20;
+constexpr std::size_t kCapacities[] = {1, 2, 3, 256};
+constexpr int kReferenceYear = 1999;
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+// ---- The model: each rule written out on its own, one line at a time. ----
+
+struct ModelLine {
+  std::string_view line;
+  bool marker = false;
+  std::string_view time, unit, text, element;
+  unsigned bits = 0;
+};
+
+// The part of line from column for at most width characters; empty past its end.
+std::string_view Columns(std::string_view line, std::size_t column, std::size_t width) {
+  if (column >= line.size()) return {};
+  return line.substr(column, width);
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+ModelLine ModelOf(std::string_view line) {
+  ModelLine model;
+  model.line = line;
+  model.marker = line.find("Log Opened") != std::string_view::npos;
+  model.time = Columns(line, 9, 8);
+  model.unit = Columns(line, 18, 8);
+  while (!model.unit.empty() && IsBlank(model.unit.back())) model.unit.remove_suffix(1);
+  const std::size_t tab = line.find('\t');
+  const std::size_t textEnd = tab == std::string_view::npos ? line.size() : tab;
+  if (textEnd > 26) model.text = line.substr(26, textEnd - 26);
+  if (tab != std::string_view::npos) model.element = line.substr(tab + 1);
+  if (model.text.find("Port") != std::string_view::npos) model.bits |= kPortBit;
+  if (model.text.find("PU") != std::string_view::npos) model.bits |= kPuBit;
+  if (model.text.find("DLCI") != std::string_view::npos) model.bits |= kDlciBit;
+  return model;
+}
+
+// Lines end at LF; a CR just before the LF is part of the line end; a last line without LF counts.
+std::vector<ModelLine> ModelLines(std::string_view contents) {
+  std::vector<ModelLine> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    if (contents[i] != '\n') continue;
+    std::size_t end = i;
+    if (end > start && contents[end - 1] == '\r') --end;
+    lines.push_back(ModelOf(contents.substr(start, end - start)));
+    start = i + 1;
+  }
+  if (start < contents.size()) lines.push_back(ModelOf(contents.substr(start)));
+  return lines;
+}
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool Accepted(const ModelLine& line, std::string_view filter) {
+  if (line.marker) return false;
+  if (filter.empty()) return true;
+  if (filter.size() != line.unit.size()) return false;
+  for (std::size_t i = 0; i < filter.size(); ++i) {
+    if (Lower(filter[i]) != Lower(line.unit[i])) return false;
+  }
+  return true;
+}
+
+// Which keywords make a record a member of each category; All takes every record.
+bool InCategory(unsigned bits, AlarmCategory category) {
+  const bool port = bits & kPortBit, pu = bits & kPuBit, dlci = bits & kDlciBit;
+  switch (category) {
+    case AlarmCategory::All:
+      return true;
+    case AlarmCategory::Port:
+      return port;
+    case AlarmCategory::PU:
+      return pu;
+    case AlarmCategory::DLCI:
+      return dlci;
+    case AlarmCategory::PortPU:
+      return port || pu;
+    case AlarmCategory::PortDLCI:
+      return port || dlci;
+    case AlarmCategory::PUDLCI:
+      return pu || dlci;
+    case AlarmCategory::PortPUDLCI:
+      return port || pu || dlci;
+  }
+  return false;
+}
+
+// ---- The real paths. ----
+
+const std::string& LogPath() {
+  static const std::string path = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/alarm_scan_fuzz.XXXXXX";
+    Check(::mkdtemp(pattern.data()) != nullptr);
+    static const std::string directory = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(directory, ignored);
+    });
+    return pattern + "/Kestrix.MON";
+  }();
+  return path;
+}
+
+void WriteLog(std::string_view contents) {
+  const int fd = ::open(LogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  Check(fd >= 0);
+  std::size_t done = 0;
+  while (done < contents.size()) {
+    const ssize_t wrote = ::write(fd, contents.data() + done, contents.size() - done);
+    Check(wrote > 0);
+    done += static_cast<std::size_t>(wrote);
+  }
+  ::close(fd);
+}
+
+// The whole file through ReadLogFile, against the model.
+void CheckRead(std::string_view contents, std::string_view filter) {
+  WriteLog(contents);
+  ViewerState state;
+  state.unitFilter = std::string(filter);
+  state.read.referenceYear = kReferenceYear;
+  state.read.dateText = "unchanged";
+  Check(ReadLogFile(state, LogPath()));
+
+  const std::vector<ModelLine> lines = ModelLines(contents);
+  if (lines.empty()) {
+    Check(state.read.dateText == "unchanged" && state.read.referenceYear == kReferenceYear);
+  } else {
+    const LogDate date = ParseLogDate(lines.front().line, kReferenceYear);
+    Check(state.read.referenceYear == date.year);
+    Check(state.read.dateText == FormatLogDate(date));
+  }
+  std::vector<const ModelLine*> accepted;
+  for (const ModelLine& line : lines) {
+    if (Accepted(line, filter)) accepted.push_back(&line);
+  }
+  for (std::size_t slot = 0; slot < kAlarmCategoryCount; ++slot) {
+    const auto category = static_cast<AlarmCategory>(slot);
+    std::size_t index = 0;
+    for (const ModelLine* line : accepted) {
+      if (!InCategory(line->bits, category)) continue;
+      Check(index < state.store.Count(category));
+      const AlarmRecord record = state.store.Record(category, index);
+      Check(record.line == line->line && record.time == line->time && record.unit == line->unit &&
+            record.text == line->text && record.element == line->element);
+      Check(state.store.Line(category, index) == line->line);
+      ++index;
+    }
+    Check(index == state.store.Count(category));
+  }
+}
+
+// The scanner alone, with little room per call and the block cut where a read could end, against
+// the model's lines (markers included).
+void CheckScan(std::string_view contents, std::size_t capacity, std::size_t cut) {
+  std::vector<ScannedLine> out(capacity);
+  std::vector<ScannedLine> scanned;
+  std::string_view block = contents.substr(0, cut);
+  while (const std::size_t count = ScanAlarmLines(block, false, out.data(), capacity)) {
+    Check(count <= capacity);
+    scanned.insert(scanned.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+  // What was left is the start of a line that has not ended yet: no LF in it.
+  Check(block.data() + block.size() == contents.data() + cut);
+  Check(block.find('\n') == std::string_view::npos);
+  block = contents.substr(static_cast<std::size_t>(block.data() - contents.data()));
+  while (const std::size_t count = ScanAlarmLines(block, true, out.data(), capacity)) {
+    Check(count <= capacity);
+    scanned.insert(scanned.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+  Check(block.empty());
+
+  const std::vector<ModelLine> lines = ModelLines(contents);
+  Check(scanned.size() == lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Check(scanned[i].line == lines[i].line);
+    Check(scanned[i].line.data() == lines[i].line.data());
+    Check(scanned[i].marker == lines[i].marker);
+    Check(scanned[i].keywordBits == lines[i].bits);
+    Check(IsLogMarker(lines[i].line) == lines[i].marker);
+    Check(KeywordBits(AlarmText(lines[i].line)) == lines[i].bits);
+  }
+}
+
+// Kind 1: one line of 'x' without an end. Kind 0: alarm lines of some 4 KB each (few enough to
+// keep a run quick), then 'y' up to length.
+std::string Filler(unsigned kind, std::size_t length) {
+  if (kind == 1) return std::string(length, 'x');
+  const std::string line =
+      "05/04/98 10:00:01 NODE1   Port 3 down PU\t" + std::string(4000, 'e') + "\r\n";
+  std::string filler;
+  filler.reserve(length);
+  while (filler.size() + line.size() <= length) filler += line;
+  filler.append(length - filler.size(), 'y');
+  return filler;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const unsigned options = data[0];
+  const unsigned place = data[1];
+  const std::size_t filterLength = (options >> 2) & 7;
+  if (size < 2 + filterLength) return 0;
+  const std::string_view filter(reinterpret_cast<const char*>(data) + 2, filterLength);
+  const std::string_view contents(reinterpret_cast<const char*>(data) + 2 + filterLength,
+                                  size - 2 - filterLength);
+
+  // A copy of exactly its size, so that a read past the end meets the sanitizer.
+  const std::vector<char> exact(contents.begin(), contents.end());
+  const std::string_view block(exact.data(), exact.size());
+  CheckScan(block, kCapacities[options & 3], place * block.size() / 255);
+
+  if (options >> 5 == 7) {
+    CheckRead(Filler(place & 1, kReaderBlock - 8 * place) + std::string(contents), filter);
+  } else {
+    CheckRead(contents, filter);
+  }
+  return 0;
+}
