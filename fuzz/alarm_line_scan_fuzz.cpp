@@ -80,12 +80,11 @@ ModelLine ModelOf(std::string_view line) {
 std::vector<ModelLine> ModelLines(std::string_view contents) {
   std::vector<ModelLine> lines;
   std::size_t start = 0;
-  for (std::size_t i = 0; i < contents.size(); ++i) {
-    if (contents[i] != '\n') continue;
-    std::size_t end = i;
+  for (std::size_t end; (end = contents.find('\n', start)) != std::string_view::npos;) {
+    const std::size_t next = end + 1;
     if (end > start && contents[end - 1] == '\r') --end;
     lines.push_back(ModelOf(contents.substr(start, end - start)));
-    start = i + 1;
+    start = next;
   }
   if (start < contents.size()) lines.push_back(ModelOf(contents.substr(start)));
   return lines;
