@@ -34,6 +34,13 @@ bool IsPlainFileName(const std::string& name) {
          name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
+// No setting can have a name holding a NUL byte: the client library sends C strings, and the
+// store's comparison without regard to case ends at the first NUL, so "a\0b" and "a\0c" would
+// be taken for one setting.
+bool AreSettingNames(const std::string& section, const std::string& key) {
+  return section.find('\0') == std::string::npos && key.find('\0') == std::string::npos;
+}
+
 // Cuts a text to what one wire string can carry; stored texts come from requests and seeds, both
 // shorter, so this only guards a store edited by hand.
 std::string_view WireSized(const std::string& text) {
@@ -46,6 +53,7 @@ std::int32_t GetIntSetting(NmStore& store, MessageReader& arguments, ReplyWriter
   if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
       !arguments.GetInt32(defaultValue))
     return kResultShortRequest;
+  if (!AreSettingNames(section, key)) return kResultBadSettingName;
   std::optional<SettingValue> stored;
   if (!store.GetSetting(section, key, stored)) {
     results.PutInt32(defaultValue);
@@ -62,6 +70,7 @@ std::int32_t GetStringSetting(NmStore& store, MessageReader& arguments, ReplyWri
   if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
       !GetWireString(arguments, defaultValue))
     return kResultShortRequest;
+  if (!AreSettingNames(section, key)) return kResultBadSettingName;
   std::optional<SettingValue> stored;
   if (!store.GetSetting(section, key, stored)) {
     results.PutString(defaultValue);
@@ -91,6 +100,7 @@ std::int32_t SetIntSetting(NmStore& store, MessageReader& arguments, ReplyWriter
   if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
       !arguments.GetInt32(value))
     return kResultShortRequest;
+  if (!AreSettingNames(section, key)) return kResultBadSettingName;
   const bool stored = store.SetInteger(section, key, value);
   results.PutBool(stored);
   return stored ? kResultSuccess : kResultStoreFailure;
@@ -101,6 +111,7 @@ std::int32_t SetStringSetting(NmStore& store, MessageReader& arguments, ReplyWri
   if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
       !GetWireString(arguments, value))
     return kResultShortRequest;
+  if (!AreSettingNames(section, key)) return kResultBadSettingName;
   const bool stored = store.SetText(section, key, value);
   results.PutBool(stored);
   return stored ? kResultSuccess : kResultStoreFailure;

@@ -18,6 +18,7 @@
 //       status. The cursor is the position in name order (0 for the first); after the last unit,
 //       and for a negative cursor, found is false and nothing follows.
 //
+// A section or key holding a NUL byte is answered with kResultBadSettingName and nothing more.
 // A store failure is answered with kResultStoreFailure (positive, so the client reports it and
 // still reads the results): the default for a read, false for a write, found = false for 803.
 // Setting values are never logged.
@@ -40,6 +41,9 @@ constexpr std::int32_t kListUnits = 803;
 
 constexpr std::int32_t kHelpDocumentSelector = 4;
 constexpr std::int32_t kResultStoreFailure = 1;
+// 701, 702, 711 and 712 with a section or key that holds a NUL byte, which no setting can have;
+// the reply holds only the code, so the client falls back to its default or false.
+constexpr std::int32_t kResultBadSettingName = -6;
 
 // `installDirectory` ends with "/". The store must outlive the dispatcher's use.
 void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,

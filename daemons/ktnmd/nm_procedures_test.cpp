@@ -188,5 +188,25 @@ TEST_F(NmProceduresTest, RequestsEndingEarlyAreAnsweredWithMinusTwoOnly) {
   EXPECT_FALSE(stored.has_value());
 }
 
+TEST_F(NmProceduresTest, NamesHoldingANulByteAreRefusedAndStoreNothing) {
+  const std::string withNul("a\0b", 3);
+  const std::string otherWithNul("a\0c", 3);
+  const Bytes requests[] = {requests::SetIntRequest("S", withNul, 1),
+                            requests::SetStringRequest(withNul, "K", "x"),
+                            requests::GetIntRequest("S", otherWithNul, 7),
+                            requests::GetStringRequest(otherWithNul, "K", "d")};
+  for (const Bytes& request : requests) {
+    Reply reply = Call(request);
+    EXPECT_EQ(reply.Int(), kResultBadSettingName);
+    EXPECT_EQ(reply.Left(), 0);
+  }
+  // The names before the NUL byte are settings of their own, untouched.
+  std::optional<SettingValue> stored;
+  ASSERT_TRUE(m_store->GetSetting("S", "a", stored));
+  EXPECT_FALSE(stored.has_value());
+  ASSERT_TRUE(m_store->GetSetting("a", "K", stored));
+  EXPECT_FALSE(stored.has_value());
+}
+
 }  // namespace
 }  // namespace ktnmd
