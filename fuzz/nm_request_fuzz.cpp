@@ -248,6 +248,17 @@ bool ArgumentsComplete(std::int32_t procedure, Fields request) {
   }
 }
 
+// Whether a setting procedure names a section or key holding a NUL byte, which ktnmd refuses.
+bool NamesHoldNul(std::int32_t procedure, Fields request) {
+  if (procedure != ktnmd::kGetIntSetting && procedure != ktnmd::kGetStringSetting &&
+      procedure != ktnmd::kSetIntSetting && procedure != ktnmd::kSetStringSetting)
+    return false;
+  std::string section, key;
+  request.String(section);
+  request.String(key);
+  return section.find('\0') != std::string::npos || key.find('\0') != std::string::npos;
+}
+
 void CheckOne(const std::vector<unsigned char>& body,
               std::map<SettingName, SettingValue>& written) {
   Daemon& daemon = TheDaemon();
@@ -268,6 +279,10 @@ void CheckOne(const std::vector<unsigned char>& body,
   }
   if (!ArgumentsComplete(procedure, request)) {
     Check(code == daemons::kResultShortRequest && reply.size() == kWordSize);
+    return;
+  }
+  if (NamesHoldNul(procedure, request)) {
+    Check(code == ktnmd::kResultBadSettingName && reply.size() == kWordSize);
     return;
   }
   if (code == daemons::kResultReplyTooLarge) {
@@ -295,15 +310,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at = start + length;
   } while (at < size);
   // A later write under another spelling of the same name replaces the earlier one; names that
-  // differ stay apart. The store's case-blind comparison ends at a NUL byte, so that "a\0b" and
-  // "a\0c" are taken for one name: with NM_REQUEST_FUZZ_SKIP_NUL_NAMES set, names holding a NUL
-  // are left out here, so that a run can go on past that known fault.
-  static const bool skipNulNames = std::getenv("NM_REQUEST_FUZZ_SKIP_NUL_NAMES") != nullptr;
-  for (const auto& [name, value] : written) {
-    if (skipNulNames &&
-        (name.first.find('\0') != std::string::npos || name.second.find('\0') != std::string::npos))
-      continue;
-    Check(Stored(name.first, name.second) == value);
-  }
+  // differ stay apart.
+  for (const auto& [name, value] : written) Check(Stored(name.first, name.second) == value);
   return 0;
 }
