@@ -1,6 +1,7 @@
 #include "platform/message_facility.h"
 
 #include "platform/poll_message_facility.h"
+#include "platform/socket_readiness.h"
 
 namespace platform {
 
@@ -36,6 +37,14 @@ bool MessageFacility::DestroyWindow(WindowHandle window) {
   WindowDestroyed(window);
   std::lock_guard lock(m_windowsMutex);
   m_windows.erase(window);
+  return true;
+}
+
+bool MessageFacility::SelectSocketEvents(int socket, WindowHandle window, MessageId message,
+                                         unsigned events) {
+  if ((events & kSocketAllEvents) != 0 && !IsWindow(window)) return false;
+  if (!MakeNonBlocking(socket)) return false;
+  WatchSocket(socket, window, message, events);
   return true;
 }
 

@@ -82,9 +82,9 @@ class MessageFacility {
 
   // Asks for readiness messages for the socket: `message` posted to `window` for every event in
   // `events` (kSocketReadable | kSocketWritable | kSocketClosed), each armed afresh. An empty set
-  // switches notifications off. Makes the socket non-blocking. False when the socket is not valid.
-  virtual bool SelectSocketEvents(int socket, WindowHandle window, MessageId message,
-                                  unsigned events) = 0;
+  // switches notifications off. Makes the socket non-blocking. False when the socket is not valid,
+  // or when events are asked for a window that does not exist.
+  bool SelectSocketEvents(int socket, WindowHandle window, MessageId message, unsigned events);
   // Called by the socket calls of platform/sockets.h: the program has acted on `event`.
   virtual void RearmSocketEvent(int socket, unsigned event) = 0;
   // Called when a socket is closed: forgets its notifications.
@@ -100,6 +100,9 @@ class MessageFacility {
  protected:
   // Runs the procedure of the message's window; a message for a destroyed window is dropped.
   void Dispatch(const Message& message);
+  // Records a selection that SelectSocketEvents has checked: the socket is valid and
+  // non-blocking, and the window exists whenever `events` is not empty.
+  virtual void WatchSocket(int socket, WindowHandle window, MessageId message, unsigned events) = 0;
   // Called by DestroyWindow after the destroy message has run and before the window is
   // forgotten: the implementation stops the window's socket notifications and drops the messages
   // still queued for it.

@@ -53,10 +53,7 @@ class PollMessageFacility final : public MessageFacility {
     return true;
   }
 
-  bool SelectSocketEvents(int socket, WindowHandle window, MessageId message,
-                          unsigned events) override {
-    if ((events & kSocketAllEvents) != 0 && !IsWindow(window)) return false;
-    if (!MakeNonBlocking(socket)) return false;
+  void WatchSocket(int socket, WindowHandle window, MessageId message, unsigned events) override {
     {
       std::lock_guard lock(m_socketsMutex);
       if ((events & kSocketAllEvents) == 0) {
@@ -69,7 +66,6 @@ class PollMessageFacility final : public MessageFacility {
       m_queue.DropReadiness(socket);
     }
     Wake();
-    return true;
   }
 
   void RearmSocketEvent(int socket, unsigned event) override {

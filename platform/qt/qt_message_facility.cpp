@@ -75,10 +75,7 @@ class QtMessageFacility final : public MessageFacility {
     return true;
   }
 
-  bool SelectSocketEvents(int socket, WindowHandle window, MessageId message,
-                          unsigned events) override {
-    if ((events & kSocketAllEvents) != 0 && !IsWindow(window)) return false;
-    if (!MakeNonBlocking(socket)) return false;
+  void WatchSocket(int socket, WindowHandle window, MessageId message, unsigned events) override {
     std::lock_guard lock(m_socketsMutex);
     if ((events & kSocketAllEvents) == 0) {
       m_sockets.erase(socket);
@@ -92,7 +89,6 @@ class QtMessageFacility final : public MessageFacility {
     }
     // What was announced under the old selection is signalled afresh under the new one.
     m_queue.DropReadiness(socket);
-    return true;
   }
 
   void RearmSocketEvent(int socket, unsigned event) override {
