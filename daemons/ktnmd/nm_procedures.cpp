@@ -34,11 +34,8 @@ bool IsPlainFileName(const std::string& name) {
          name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
-// No setting can have a name holding a NUL byte: the client library sends C strings, and the
-// store's comparison without regard to case ends at the first NUL, so "a\0b" and "a\0c" would
-// be taken for one setting.
 bool AreSettingNames(const std::string& section, const std::string& key) {
-  return section.find('\0') == std::string::npos && key.find('\0') == std::string::npos;
+  return NmStore::IsSettingName(section) && NmStore::IsSettingName(key);
 }
 
 // Cuts a text to what one wire string can carry; stored texts come from requests and seeds, both

@@ -85,8 +85,16 @@ bool NmStore::Prepare(std::string* error) {
   return false;
 }
 
+bool NmStore::IsSettingName(std::string_view name) {
+  return name.find('\0') == std::string_view::npos;
+}
+
 bool NmStore::GetSetting(std::string_view section, std::string_view key,
                          std::optional<SettingValue>& value) {
+  if (!IsSettingName(section) || !IsSettingName(key)) {
+    value.reset();
+    return true;
+  }
   m_getSetting.Start();
   m_getSetting.BindText(1, section);
   m_getSetting.BindText(2, key);
@@ -112,6 +120,7 @@ bool NmStore::GetSetting(std::string_view section, std::string_view key,
 }
 
 bool NmStore::SetInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  if (!IsSettingName(section) || !IsSettingName(key)) return false;
   m_putSetting.Start();
   m_putSetting.BindText(1, section);
   m_putSetting.BindText(2, key);
@@ -120,6 +129,7 @@ bool NmStore::SetInteger(std::string_view section, std::string_view key, std::in
 }
 
 bool NmStore::SetText(std::string_view section, std::string_view key, std::string_view text) {
+  if (!IsSettingName(section) || !IsSettingName(key)) return false;
   m_putSetting.Start();
   m_putSetting.BindText(1, section);
   m_putSetting.BindText(2, key);

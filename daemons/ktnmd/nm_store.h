@@ -46,6 +46,10 @@ class NmStore {
   static std::unique_ptr<NmStore> Open(const std::string& path, std::string* error);
 
   // False on a store failure; `value` is nullopt when nothing is stored.
+  // Names compare without regard to case, and that comparison ends at a NUL byte: a name holding
+  // one would meet other settings, so no setting has one. Reads of such a name find nothing,
+  // writes fail.
+  static bool IsSettingName(std::string_view name);
   bool GetSetting(std::string_view section, std::string_view key,
                   std::optional<SettingValue>& value);
   bool SetInteger(std::string_view section, std::string_view key, std::int32_t value);

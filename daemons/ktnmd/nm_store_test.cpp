@@ -39,6 +39,18 @@ TEST_F(NmStoreTest, SettingsKeepTheirKindAndOutliveTheStore) {
   EXPECT_EQ(Get("KTAlarms", "Empty"), SettingValue(std::string()));
 }
 
+TEST_F(NmStoreTest, NamesHoldingANulByteAreNoSettings) {
+  const std::string withNul("a\0b", 3);
+  EXPECT_FALSE(m_store->SetInteger("S", withNul, 1));
+  EXPECT_FALSE(m_store->SetText(withNul, "K", "x"));
+  ASSERT_TRUE(m_store->SetInteger("S", "a", 5));
+  EXPECT_EQ(Get("S", "a"), SettingValue(std::int64_t{5}));
+  // Without the guard "a\0c" would find the setting "a".
+  std::optional<SettingValue> value;
+  ASSERT_TRUE(m_store->GetSetting("S", std::string("a\0c", 3), value));
+  EXPECT_FALSE(value.has_value());
+}
+
 TEST_F(NmStoreTest, WriteReplacesValueAndKind) {
   ASSERT_TRUE(m_store->SetText("CP", "LogFile", "two"));
   ASSERT_TRUE(m_store->SetInteger("CP", "LogFile", 2));
