@@ -26,6 +26,17 @@ enum MessageBoxAnswer : int {
   kAnswerNo = 7,
 };
 
+// The window that owns a box, as the GUI presenter understands it (a QWidget* on Qt: make it with
+// platform::BoxOwnerOf); null for a box without an owner.
+using BoxOwner = void*;
+
+struct MessageBoxRequest {
+  BoxOwner owner = nullptr;
+  std::string text;
+  std::string caption;
+  unsigned style = kBoxOk;
+};
+
 using MessageBoxPresenter =
     std::function<int(const std::string& text, const std::string& caption, unsigned style)>;
 

@@ -1,0 +1,25 @@
+#pragma once
+// Message boxes of the GUI programs. At start a GUI program installs its presenter: the scripted
+// one when $KT_MESSAGE_BOX_LOG or $KT_MESSAGE_BOX_ANSWERS is set (no box is shown), else one that
+// shows a real modal QMessageBox. Our messages keep flowing while a box is open.
+
+#include <string>
+
+#include "platform/message_box.h"
+
+class QWidget;
+
+namespace platform {
+
+// The presenter of a GUI program; needs a QApplication that lives longer than its use.
+void InstallQtMessageBoxPresenter();
+
+// The owner handle of a box owned by `window`; null gives a box without an owner.
+inline BoxOwner BoxOwnerOf(QWidget* window) { return static_cast<void*>(window); }
+
+// A box owned by `owner` (none when null) through the installed presenter: the caption as window
+// title, exactly as given; the buttons and icon of `style`. Returns the answer.
+int ShowOwnedMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+                        unsigned style);
+
+}  // namespace platform
