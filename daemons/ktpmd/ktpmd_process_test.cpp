@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -151,6 +153,21 @@ TEST_F(KtpmdProcessTest, RefusesABadProgramsFileAndBadOptions) {
   EXPECT_EQ(bad.exitStatus, 1);
   EXPECT_NE(bad.err.find(m_dir.File("programs") + ":1: expected NUMBER=COMMAND"), std::string::npos)
       << bad.err;
+  // A programs file that is no readable regular file ends the start as a bad one does.
+  ASSERT_EQ(::mkfifo(m_dir.File("fifo").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* reason;
+  } unreadable[] = {{m_dir.Path(), "is a directory"},
+                    {m_dir.File("fifo"), "is not a regular file"},
+                    {m_dir.File("missing"), "No such file or directory"}};
+  for (const auto& c : unreadable) {
+    const auto refused = daemons::testing::RunProgram({KT_KTPMD_PATH, "--programs", c.path},
+                                                      {{"TEMP", m_dir.Path()}});
+    EXPECT_EQ(refused.exitStatus, 1) << c.path;
+    EXPECT_NE(refused.err.find(c.path + ": cannot be read: " + c.reason), std::string::npos)
+        << refused.err;
+  }
   const auto usage =
       daemons::testing::RunProgram({KT_KTPMD_PATH, "--port", "x"}, {{"TEMP", m_dir.Path()}});
   EXPECT_EQ(usage.exitStatus, 2);
