@@ -9,6 +9,7 @@
 #include "daemons/ktnmd/seed_import.h"
 #include "daemons/server/daemon_locator_file.h"
 #include "daemons/server/daemon_server.h"
+#include "daemons/server/locator_claim.h"
 
 namespace {
 
@@ -38,11 +39,18 @@ int main(int argc, char** argv) {
   daemons::ProcedureDispatcher dispatcher;
   ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory);
   daemons::DaemonServer server(dispatcher);
+  // Before listening: a stale file's port may be the one this daemon is about to get.
+  const daemons::LocatorClaim claim = daemons::ClaimLocatorFile(kLocatorFileName);
+  if (!claim.claimed) return Fail(claim.error + "; not started");
+  if (claim.stalePort) {
+    std::fprintf(stderr,
+                 "ktnmd: replacing the stale locator file %s (no daemon answers on port %u)\n",
+                 claim.path.c_str(), unsigned{*claim.stalePort});
+  }
   if (!server.Listen(options.port, &error)) return Fail("cannot listen: " + error);
   if (!server.RouteTerminationSignals(&error)) return Fail(error);
   daemons::PublishedLocatorFile locator;
-  if (!locator.Publish(daemons::LocatorFilePath(kLocatorFileName), server.Port(), &error))
-    return Fail(error);
+  if (!locator.Publish(claim.path, server.Port(), &error)) return Fail(error);
   std::fprintf(stderr, "ktnmd: serving on 127.0.0.1:%u (%s)\n", unsigned{server.Port()},
                locator.Path().c_str());
 

@@ -1,14 +1,17 @@
 // ktpmd as a real process: its locator file, many clients at once, bad input, registrations that
 // end with their connections, the programs file.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "daemons/ktpmd/pm_procedures.h"
@@ -175,6 +178,55 @@ TEST_F(KtpmdProcessTest, RefusesABadProgramsFileAndBadOptions) {
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_NE(help.out.find("--programs"), std::string::npos);
   EXPECT_NE(access(m_dir.File("ktpmd.dat").c_str(), F_OK), 0);
+}
+
+// The locator file left by a daemon killed with SIGKILL names a port where nothing answers: the
+// next daemon replaces it. While that one runs, a further daemon must not take its place.
+TEST_F(KtpmdProcessTest, StaleLocatorFileIsReplacedAndALiveDaemonIsNotDisplaced) {
+  ASSERT_TRUE(m_daemon.Start({})) << m_daemon.StderrText();
+  const std::uint16_t stalePort = m_daemon.Port();
+  m_daemon.Kill();
+  ASSERT_EQ(daemons::testing::ReadTextFile(m_daemon.LocatorPath()),
+            std::to_string(stalePort) + "\n");
+
+  daemons::testing::ChildProcess next;
+  const std::string stderrPath = m_dir.File("next.stderr");
+  ASSERT_TRUE(next.Start({KT_KTPMD_PATH}, {{"TEMP", m_dir.Path()}}, stderrPath));
+  std::string err;
+  for (int i = 0; i < 1000 && err.find("serving on") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    err = daemons::testing::ReadTextFile(stderrPath);
+  }
+  EXPECT_NE(err.find("ktpmd: replacing the stale locator file " + m_daemon.LocatorPath() +
+                     " (no daemon answers on port " + std::to_string(stalePort) + ")"),
+            std::string::npos)
+      << err;
+  const std::string published = daemons::testing::ReadTextFile(m_daemon.LocatorPath());
+  ASSERT_NE(published, std::to_string(stalePort) + "\n") << err;
+
+  const auto second = daemons::testing::RunProgram({KT_KTPMD_PATH}, {{"TEMP", m_dir.Path()}});
+  EXPECT_EQ(second.exitStatus, 1);
+  EXPECT_NE(second.err.find("ktpmd: a daemon already answers on port " +
+                            published.substr(0, published.size() - 1) + " named by " +
+                            m_daemon.LocatorPath() + "; not started"),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(daemons::testing::ReadTextFile(m_daemon.LocatorPath()), published);
+  ASSERT_TRUE(next.Signal(SIGTERM));
+  EXPECT_EQ(next.Wait(), 0);
+}
+
+TEST_F(KtpmdProcessTest, LocatorDirectoryOthersCanUseEndsTheStart) {
+  const std::string open = m_dir.File("open");
+  ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
+  ASSERT_EQ(::chmod(open.c_str(), 0733), 0);
+  const auto result = daemons::testing::RunProgram({KT_KTPMD_PATH}, {{"TEMP", open}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.err.find("ktpmd: unusable locator directory " + open +
+                            ": is open to other users (mode 0733); not started"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(access((open + "/ktpmd.dat").c_str(), F_OK), 0);
 }
 
 }  // namespace
