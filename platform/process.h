@@ -25,7 +25,8 @@ struct StartedProcess {
   pid_t pid = -1;  // the new process, -1 on failure
 };
 
-// Splits the command line and starts it with posix_spawnp. The child is not waited for here;
+// Splits the command line and starts it with posix_spawnp. The child gets standard input, output
+// and error and no other descriptor of this program. The child is not waited for here;
 // ReapChildren collects ended ones so that none stays a zombie.
 StartedProcess StartProcess(const std::string& commandLine);
 void ReapChildren();

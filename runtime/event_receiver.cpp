@@ -88,7 +88,7 @@ bool EventReceiver::Open(std::uint16_t requestedPort) {
     return false;
   }
 
-  m_socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+  m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (m_socket < 0) {
     ReportFailure(SocketOperation::Socket, "ckp10", errno);
     platform::SocketCleanup();
