@@ -170,7 +170,6 @@ bool PmStartProgram(std::int32_t programNumber, const char* name, std::int32_t e
     LogMessage(1, "CmdLine == null string");
     return false;
   }
-  platform::ReapChildren();
   const platform::StartedProcess started = platform::StartProcess(commandLine);
   if (started.result < 32) {
     const std::string message =
