@@ -9,6 +9,7 @@
 #include "daemons/ktnmd/seed_import.h"
 #include "daemons/server/daemon_locator_file.h"
 #include "daemons/server/daemon_server.h"
+#include "daemons/server/descriptor_limit.h"
 #include "daemons/server/locator_claim.h"
 
 namespace {
@@ -25,6 +26,8 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   const ktnmd::ParsedOptions parsed = ktnmd::ParseNmdOptions(argc, argv);
   if (!parsed.options) return parsed.exitStatus;
+  // Before anything is opened: the connection limit follows the descriptor limit.
+  daemons::RaiseDescriptorLimit();
   const ktnmd::NmdOptions& options = *parsed.options;
 
   std::string error;
@@ -39,6 +42,8 @@ int main(int argc, char** argv) {
   daemons::ProcedureDispatcher dispatcher;
   ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory);
   daemons::DaemonServer server(dispatcher);
+  server.SetNoticeCallback(
+      [](const std::string& text) { std::fprintf(stderr, "ktnmd: %s\n", text.c_str()); });
   // Before listening: a stale file's port may be the one this daemon is about to get.
   const daemons::LocatorClaim claim = daemons::ClaimLocatorFile(kLocatorFileName);
   if (!claim.claimed) return Fail(claim.error + "; not started");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "daemons/ktpmd/pm_procedures.h"
+#include "daemons/server/daemon_server.h"
 #include "daemons/server/reply_writer.h"
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
@@ -227,6 +228,28 @@ TEST_F(KtpmdProcessTest, LocatorDirectoryOthersCanUseEndsTheStart) {
             std::string::npos)
       << result.err;
   EXPECT_NE(access((open + "/ktpmd.dat").c_str(), F_OK), 0);
+}
+
+// ktpmd shares the server's connection limit: under a small descriptor limit (soft below hard,
+// which it raises), idle connections up to the limit, then a newcomer is closed at once.
+TEST_F(KtpmdProcessTest, RaisesItsDescriptorLimitAndClosesNewcomersAtTheConnectionLimit) {
+  DaemonProcess daemon("/usr/bin/prlimit", m_dir.Path(), "ktpmd.dat");
+  ASSERT_TRUE(daemon.Start({"--nofile=48:64", KT_KTPMD_PATH})) << daemon.StderrText();
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (std::size_t c = 0; c < daemons::ConnectionLimitFor(64); ++c) {
+    idle.push_back(std::make_unique<RawClient>());
+    ASSERT_TRUE(idle.back()->Connect(daemon.Port()));
+    ASSERT_GE(Registered(*idle.back(), 26), 0) << "connection " << c;
+  }
+  RawClient newcomer;
+  ASSERT_TRUE(newcomer.Connect(daemon.Port()));
+  EXPECT_TRUE(newcomer.WaitForClose(std::chrono::seconds(1)));
+  EXPECT_EQ(daemon.Stop(), 0);
+  EXPECT_NE(daemon.StderrText().find("ktpmd: connection limit of " +
+                                     std::to_string(daemons::ConnectionLimitFor(64)) +
+                                     " reached: new connections are closed at once"),
+            std::string::npos)
+      << daemon.StderrText();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "daemons/ktpmd/pm_procedures.h"
 #include "daemons/server/daemon_locator_file.h"
 #include "daemons/server/daemon_server.h"
+#include "daemons/server/descriptor_limit.h"
 #include "daemons/server/locator_claim.h"
 
 namespace {
@@ -23,6 +24,8 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   const ktpmd::ParsedOptions parsed = ktpmd::ParsePmdOptions(argc, argv);
   if (!parsed.options) return parsed.exitStatus;
+  // Before anything is opened: the connection limit follows the descriptor limit.
+  daemons::RaiseDescriptorLimit();
   const ktpmd::PmdOptions& options = *parsed.options;
 
   ktpmd::PmState state;
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
   daemons::ProcedureDispatcher dispatcher;
   ktpmd::AddPmProcedures(dispatcher, state);
   daemons::DaemonServer server(dispatcher);
+  server.SetNoticeCallback(
+      [](const std::string& text) { std::fprintf(stderr, "ktpmd: %s\n", text.c_str()); });
   // A registration lasts as long as the connection that made it.
   server.SetConnectionClosedCallback(
       [&state](daemons::ConnectionId connection) { state.registry.Forget(connection); });
