@@ -1,22 +1,17 @@
-// Differential target for the alarm viewer's read: arbitrary bytes become a day's log file, which
-// the real read (LogLineReader, ScanAlarmLines, AlarmCategoryStore) takes in, and a plain model
-// splits the same bytes line by line and applies the same rules one at a time. Any difference in
-// the lines kept, their fields, their categories or the date aborts.
+// Differential target for the alarm viewer's read: arbitrary bytes become a day's log file's
+// contents, which the real read (LogLineReader over memory, ScanAlarmLines, AlarmCategoryStore)
+// takes in, and a plain model splits the same bytes line by line and applies the same rules one at
+// a time. Any difference in the lines kept, their fields, their categories or the date aborts.
 //
 // Input: byte 0 chooses the scan's line capacity (bits 0-1), the unit filter's length (bits 2-4)
-// and, when bits 5-7 are all set, a filler put before the rest for the file (whole alarm lines
-// when byte 1 is even, one long line when it is odd), so that the rest straddles the reader's
-// first block end or makes one line outgrow the buffer; byte 1 places the cut of the direct scan
-// and the filler's end; then the unit filter's bytes; the rest is the file's contents.
-
-#include <fcntl.h>
-#include <unistd.h>
+// and, when bits 5-7 are all set, the read's block size of a real file (else byte 1 gives one of
+// 1 to 64 bytes, so that lines straddle block ends and outgrow the buffer); byte 1 places the cut
+// of the direct scan; then the unit filter's bytes; the rest is the file's contents. The reads of
+// real files in megabyte blocks are the ordinary tests' concern.
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,12 +22,12 @@
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/alarm_record.h"
 #include "alarm_viewer/core/log_date.h"
+#include "alarm_viewer/core/log_line_reader.h"
 #include "alarm_viewer/core/viewer_state.h"
 
 namespace {
 
-// The reader's block size: fillers end just before it.
-constexpr std::size_t kReaderBlock = std::size_t{1} << 20;
+constexpr std::size_t kReaderBlock = LogLineReader::kReadBlock;
 constexpr std::size_t kCapacities[] = {1, 2, 3, 256};
 constexpr int kReferenceYear = 1999;
 
@@ -130,41 +125,14 @@ bool InCategory(unsigned bits, AlarmCategory category) {
 
 // ---- The real paths. ----
 
-const std::string& LogPath() {
-  static const std::string path = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/alarm_scan_fuzz.XXXXXX";
-    Check(::mkdtemp(pattern.data()) != nullptr);
-    static const std::string directory = pattern;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(directory, ignored);
-    });
-    return pattern + "/Kestrix.MON";
-  }();
-  return path;
-}
-
-void WriteLog(std::string_view contents) {
-  const int fd = ::open(LogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  Check(fd >= 0);
-  std::size_t done = 0;
-  while (done < contents.size()) {
-    const ssize_t wrote = ::write(fd, contents.data() + done, contents.size() - done);
-    Check(wrote > 0);
-    done += static_cast<std::size_t>(wrote);
-  }
-  ::close(fd);
-}
-
-// The whole file through ReadLogFile, against the model.
-void CheckRead(std::string_view contents, std::string_view filter) {
-  WriteLog(contents);
+// The whole file's contents through the read (in the reader's blocks, from memory), against the
+// model.
+void CheckRead(std::string_view contents, std::string_view filter, std::size_t blockSize) {
   ViewerState state;
   state.unitFilter = std::string(filter);
   state.read.referenceYear = kReferenceYear;
   state.read.dateText = "unchanged";
-  Check(ReadLogFile(state, LogPath()));
+  ReadLogContents(state, contents, blockSize);
 
   const std::vector<ModelLine> lines = ModelLines(contents);
   if (lines.empty()) {
@@ -226,19 +194,6 @@ void CheckScan(std::string_view contents, std::size_t capacity, std::size_t cut)
   }
 }
 
-// Kind 1: one line of 'x' without an end. Kind 0: alarm lines of some 4 KB each (few enough to
-// keep a run quick), then 'y' up to length.
-std::string Filler(unsigned kind, std::size_t length) {
-  if (kind == 1) return std::string(length, 'x');
-  const std::string line =
-      "05/04/98 10:00:01 NODE1   Port 3 down PU\t" + std::string(4000, 'e') + "\r\n";
-  std::string filler;
-  filler.reserve(length);
-  while (filler.size() + line.size() <= length) filler += line;
-  filler.append(length - filler.size(), 'y');
-  return filler;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -256,10 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view block(exact.data(), exact.size());
   CheckScan(block, kCapacities[options & 3], place * block.size() / 255);
 
-  if (options >> 5 == 7) {
-    CheckRead(Filler(place & 1, kReaderBlock - 8 * place) + std::string(contents), filter);
-  } else {
-    CheckRead(contents, filter);
-  }
+  // Blocks far smaller than a file's put line ends at a block's edge and make lines outgrow the
+  // buffer, as a file's blocks do only with megabytes of input.
+  CheckRead(contents, filter, options >> 5 == 7 ? kReaderBlock : 1 + place % 64);
   return 0;
 }

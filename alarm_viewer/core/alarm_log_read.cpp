@@ -34,9 +34,9 @@ void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& disp
 
 }  // namespace
 
-bool ReadLogFile(ViewerState& state, const std::string& path) {
-  LogLineReader reader;
-  if (!reader.Open(path)) return false;
+namespace {
+
+void ReadLines(ViewerState& state, LogLineReader& reader) {
   bool first = true;
   std::array<ScannedLine, 256> lines;
   reader.ForEachBlock([&](std::string_view& unread, bool atEnd) {
@@ -52,7 +52,21 @@ bool ReadLogFile(ViewerState& state, const std::string& path) {
       }
     }
   });
+}
+
+}  // namespace
+
+bool ReadLogFile(ViewerState& state, const std::string& path) {
+  LogLineReader reader;
+  if (!reader.Open(path)) return false;
+  ReadLines(state, reader);
   return true;
+}
+
+void ReadLogContents(ViewerState& state, std::string_view contents, std::size_t blockSize) {
+  LogLineReader reader;
+  reader.OpenBuffer(contents, blockSize);
+  ReadLines(state, reader);
 }
 
 void ReadLog(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display) {

@@ -11,6 +11,7 @@
 
 #include "alarm_viewer/core/alarm_display.h"
 #include "alarm_viewer/core/alarm_log_settings.h"
+#include "alarm_viewer/core/log_line_reader.h"
 #include "alarm_viewer/core/viewer_state.h"
 
 // Empties the store; selects the day's entry; builds the path (installation directory first, then
@@ -34,3 +35,7 @@ void StartViewer(ViewerState& state, std::string_view unitParameter, const std::
 // Fills the store from the file at path (dates and markers as ReadLog does them) without any
 // display; false when the file cannot be opened. ReadLog's reading step, apart for measurement.
 bool ReadLogFile(ViewerState& state, const std::string& path);
+// The same over a file's contents held in memory, read in blocks of blockSize bytes (those of a
+// file by default).
+void ReadLogContents(ViewerState& state, std::string_view contents,
+                     std::size_t blockSize = LogLineReader::kReadBlock);

@@ -4,14 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-namespace {
-
-constexpr std::size_t kReadBlock = std::size_t{1} << 20;
-
-}  // namespace
 
 LogLineReader::~LogLineReader() {
   Close();
@@ -33,9 +28,20 @@ bool LogLineReader::Open(const std::string& path) {
   return true;
 }
 
+void LogLineReader::OpenBuffer(std::string_view contents, std::size_t blockSize) {
+  Close();
+  m_fromBuffer = true;
+  m_source = contents;
+  m_capacity = blockSize == 0 ? 1 : blockSize;
+  m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
+  m_start = m_end = 0;
+}
+
 void LogLineReader::Close() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
+  m_fromBuffer = false;
+  m_source = {};
   m_buffer.reset();
   m_capacity = m_start = m_end = 0;
 }
@@ -56,10 +62,18 @@ bool LogLineReader::Fill() {
   // A full buffer each time keeps the blocks large, and a long line is looked at again only after
   // the buffer has doubled.
   while (m_end < m_capacity) {
-    const ssize_t got = ::read(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
+    const long got = ReadSource(m_buffer.get() + m_end, m_capacity - m_end);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     m_end += static_cast<std::size_t>(got);
   }
   return true;
+}
+
+long LogLineReader::ReadSource(char* out, std::size_t length) {
+  if (!m_fromBuffer) return static_cast<long>(::read(m_fd, out, length));
+  const std::size_t count = std::min(length, m_source.size());
+  std::memcpy(out, m_source.data(), count);
+  m_source.remove_prefix(count);
+  return static_cast<long>(count);
 }

@@ -2,7 +2,8 @@
 // Reads a text file in large blocks for a handler that takes whole lines from the front of what
 // has been read (ScanAlarmLines does). What the handler leaves, the start of a line whose end has
 // not been read yet, comes back at the front of the next block; a line longer than the buffer
-// grows it, so lines may be of any length.
+// grows it, so lines may be of any length. The bytes come from a file, or from a buffer that
+// stands in for one block by block in the same way (for the fuzz target and measurements).
 
 #include <cstddef>
 #include <memory>
@@ -18,6 +19,11 @@ class LogLineReader {
 
   // False when the file cannot be opened for reading (missing, unreadable, a directory).
   bool Open(const std::string& path);
+  // Reads `contents` as the file's bytes, `blockSize` bytes at a time at first (the file's block
+  // by default); they must stay valid until Close.
+  void OpenBuffer(std::string_view contents, std::size_t blockSize = kReadBlock);
+
+  static constexpr std::size_t kReadBlock = std::size_t{1} << 20;
   // Calls handler(std::string_view& unread, bool atEnd) after every block that is read, until the
   // end of the file; a read error ends the file there. The handler removes from the front of
   // unread what it has taken; with atEnd it must take everything. The bytes are valid during the
@@ -31,7 +37,12 @@ class LogLineReader {
   // ended (or failed) first.
   bool Fill();
 
+  // Reads up to `length` bytes of the source: 0 at its end, negative on an error.
+  long ReadSource(char* out, std::size_t length);
+
   int m_fd = -1;
+  bool m_fromBuffer = false;
+  std::string_view m_source;
   // [m_start, m_end) of the buffer holds bytes read but not yet taken.
   std::unique_ptr<char[]> m_buffer;
   std::size_t m_capacity = 0;
@@ -41,7 +52,7 @@ class LogLineReader {
 
 template <typename Handler>
 void LogLineReader::ForEachBlock(Handler&& handler) {
-  if (m_fd < 0) return;
+  if (m_fd < 0 && !m_fromBuffer) return;
   bool atEnd = false;
   while (!atEnd) {
     atEnd = !Fill();

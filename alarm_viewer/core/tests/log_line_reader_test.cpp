@@ -11,9 +11,7 @@ namespace {
 
 // Every line of the file, as a read takes them (reader and scanner together), with a scanner
 // output small enough to be refilled many times in one block.
-std::vector<std::string> LinesOf(const std::string& path) {
-  LogLineReader reader;
-  EXPECT_TRUE(reader.Open(path));
+std::vector<std::string> LinesRead(LogLineReader& reader) {
   std::vector<std::string> lines;
   ScannedLine out[3];
   reader.ForEachBlock([&](std::string_view& unread, bool atEnd) {
@@ -25,6 +23,19 @@ std::vector<std::string> LinesOf(const std::string& path) {
     }
   });
   return lines;
+}
+
+std::vector<std::string> LinesOf(const std::string& path) {
+  LogLineReader reader;
+  EXPECT_TRUE(reader.Open(path));
+  return LinesRead(reader);
+}
+
+// The same bytes from memory, as the fuzz target reads them, must give the same lines.
+std::vector<std::string> LinesOfContents(const std::string& content) {
+  LogLineReader reader;
+  reader.OpenBuffer(content);
+  return LinesRead(reader);
 }
 
 struct LineEndCase {
@@ -47,6 +58,7 @@ TEST(LogLineReaderTest, SplitsAtLfAndDropsTheCrBeforeIt) {
   for (const LineEndCase& c : cases) {
     WriteFile(dir.Path() + "log", c.content);
     EXPECT_EQ(LinesOf(dir.Path() + "log"), c.lines) << '"' << c.content << '"';
+    EXPECT_EQ(LinesOfContents(c.content), c.lines) << '"' << c.content << '"';
   }
 }
 
@@ -62,6 +74,7 @@ TEST(LogLineReaderTest, LinesLongerThanTheReadBlock) {
   EXPECT_EQ(lines[2999], "line 2999");
   EXPECT_EQ(lines[3000], longLine);
   EXPECT_EQ(lines[3001], "after");
+  EXPECT_EQ(LinesOfContents(content), lines);
 }
 
 TEST(LogLineReaderTest, MissingFilesAndDirectoriesDoNotOpen) {
