@@ -56,8 +56,13 @@ NmClient* NmSharedClient() {
 std::optional<std::uint16_t> ReadNmLocatorPort(const char* path) {
   std::FILE* file = OpenLocatorFileForReading(path);
   if (file == nullptr) return std::nullopt;
-  const std::optional<std::int16_t> number = ReadLocatorNumber(file);
+  const std::optional<std::uint16_t> port = ReadNmLocatorPort(file);
   std::fclose(file);
+  return port;
+}
+
+std::optional<std::uint16_t> ReadNmLocatorPort(std::FILE* file) {
+  const std::optional<std::int16_t> number = ReadLocatorNumber(file);
   if (!number) return std::nullopt;
   return static_cast<std::uint16_t>(*number);
 }

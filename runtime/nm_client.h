@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ class NmClient {
 // read as a signed 16-bit value, so that 70000 gives 4464 and -1 gives 65535. Nothing when the
 // file cannot be opened or holds no number.
 std::optional<std::uint16_t> ReadNmLocatorPort(const char* path);
+// The same from an open locator file's text.
+std::optional<std::uint16_t> ReadNmLocatorPort(std::FILE* file);
 
 // The handler must outlive every later call; a later call replaces it.
 void NmSetErrorHandler(NmErrorHandler* handler);

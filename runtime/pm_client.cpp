@@ -36,17 +36,22 @@ void PutProgramIdentification(MessageWriter& request, std::int32_t programNumber
 
 }  // namespace
 
+std::optional<std::uint16_t> ReadPmLocatorPort(std::FILE* file) {
+  unsigned short port = 0;
+  if (std::fscanf(file, "%hu", &port) != 1) return std::nullopt;
+  return port;
+}
+
 bool PmClient::Connect(std::uint16_t eventPort) {
   char path[kLocatorPathCapacity];
   if (!LocatorPath(kLocatorFileName, path, sizeof path)) return false;
   std::FILE* file = OpenLocatorFileForReading(path);
   if (file == nullptr) return false;
-  unsigned short port = 0;
-  const int fields = std::fscanf(file, "%hu", &port);
+  const std::optional<std::uint16_t> port = ReadPmLocatorPort(file);
   std::fclose(file);
   // A locator file without a number names no daemon.
-  if (fields != 1) return false;
-  if (!m_connection.Open(port)) return false;
+  if (!port) return false;
+  if (!m_connection.Open(*port)) return false;
   if (eventPort == kNoEventReceiver) return true;
   const bool opened = m_receiver.Open(eventPort);
   m_receiver.SetSink(this);

@@ -15,6 +15,8 @@
 // read from a reply are freed by the operation that read them.
 
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_interfaces.h"
@@ -38,6 +40,10 @@ enum PmProcedure : std::int32_t {
   kPmFindWindow = 14,
   kPmProcedure15 = 15,
 };
+
+// The port that ktpmd's locator file names: its first number as an unsigned 16-bit value, as
+// scanf's %hu reads it. Nothing when the text holds no number.
+std::optional<std::uint16_t> ReadPmLocatorPort(std::FILE* file);
 
 class PmClient : public EventSink {
  public:

@@ -56,6 +56,11 @@ bool ProgramTable::Load(const std::string& path, std::string* error) {
     *error = path + ": cannot be read: " + reason;
     return false;
   }
+  return LoadText(text, path, error);
+}
+
+bool ProgramTable::LoadText(const std::string& text, const std::string& source,
+                            std::string* error) {
   std::istringstream file(text);
   std::string line;
   int lineNumber = 0;
@@ -72,7 +77,7 @@ bool ProgramTable::Load(const std::string& path, std::string* error) {
         equals == std::string::npos ? "" : Trimmed(entry.substr(equals + 1));
     if (number.empty() || result != std::errc() || end != number.data() + number.size() ||
         commandTemplate.empty()) {
-      *error = path + ":" + std::to_string(lineNumber) + ": expected NUMBER=COMMAND";
+      *error = source + ":" + std::to_string(lineNumber) + ": expected NUMBER=COMMAND";
       return false;
     }
     m_templates[program] = commandTemplate;

@@ -33,6 +33,8 @@ class ProgramTable {
   // Reads a programs file over the current table. False with "FILE:LINE: reason" in *error for a
   // file that cannot be read or a line that is not "NUMBER=TEMPLATE".
   bool Load(const std::string& path, std::string* error);
+  // The same over a programs file's text; `source` names it in the reason.
+  bool LoadText(const std::string& text, const std::string& source, std::string* error);
   void Set(std::int32_t program, std::string commandTemplate);
 
   // The command line for the program with the argument, or none for an unknown program.
