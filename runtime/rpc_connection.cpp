@@ -119,6 +119,7 @@ bool RpcConnection::Open(std::uint16_t port) {
   m_socket = socket;
   m_localPort = localPort;
   m_readPending = false;
+  m_streamEnded = false;
   facility.SelectSocketEvents(
       m_socket, m_window, SocketReadyMessage(),
       platform::kSocketReadable | platform::kSocketWritable | platform::kSocketClosed);
@@ -134,6 +135,7 @@ void RpcConnection::Close() {
   m_localPort = 0;
   m_lastSocketError = 0;
   m_readPending = false;
+  m_streamEnded = false;
 }
 
 int RpcConnection::Transact(MessageWriter& request, MessageReader& reply) {
@@ -222,7 +224,9 @@ void RpcConnection::OnSocketEvent(int event) {
         if (m_sent) {
           m_request = nullptr;
           // A close or data that arrived before the send must still be seen by this call.
-          if (m_readPending && m_receiveResult == 0) {
+          // Once the daemon's end of the stream has been read, no reply can come, and the
+          // socket will not report it again: the read after the send finds it once more.
+          if ((m_readPending || m_streamEnded) && m_receiveResult == 0) {
             m_readPending = false;
             ReceiveStep();
           }
@@ -330,6 +334,11 @@ void RpcConnection::ReceiveStep() {
                                                      m_replyLength - m_reply->length);
     const int error = rc < 0 ? platform::LastSocketError() : 0;
     LogMessage(2, "ReceiveResp2, rc=%d, %ldmsec", static_cast<int>(rc), ElapsedMilliseconds());
+    if (m_replyLength == 0) {
+      // The stream itself goes on: only this call counts as closed.
+      m_receiveResult = RpcClosed;
+      return;
+    }
     if (!ReadGaveBytes(rc, error, "ckp6")) return;
     m_reply->length += static_cast<std::int32_t>(rc);
     if (static_cast<std::uint32_t>(m_reply->length) == m_replyLength) {
@@ -344,6 +353,7 @@ bool RpcConnection::ReadGaveBytes(ssize_t rc, int error, const char* checkpoint)
   if (rc > 0) return true;
   if (rc == 0) {
     m_receiveResult = RpcClosed;
+    m_streamEnded = true;
   } else if (!WouldBlock(error)) {
     m_receiveResult = RecordFailure(SocketOperation::Recv, checkpoint, error);
   }

@@ -114,6 +114,8 @@ class RpcConnection {
   // A readable or closed notification came while no request was out; the readable one is not
   // repeated until the socket is read, so the read follows the next send.
   bool m_readPending = false;
+  // A read found the daemon's end of the stream: no reply can come on this connection any more.
+  bool m_streamEnded = false;
   // A call of this connection is in its wait.
   bool m_callWaiting = false;
 };

@@ -1,7 +1,11 @@
 #include "runtime/rpc_connection.h"
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -244,6 +248,37 @@ TEST_F(RpcConnectionTest, DaemonClosedBetweenCallsGivesClosed) {
   EXPECT_EQ(Call(second), RpcClosed);
   EXPECT_THAT(From(m_log.Messages(), "Start Request").back(),
               MatchesRegex("SendReqDone, [0-9]+msec|ReceiveResp[12], rc=0, [0-9]+msec"));
+}
+
+// A daemon that ends its side of the stream but keeps reading: no reply can come any more, and
+// every later call must say so instead of waiting for ever.
+TEST(RpcConnectionHalfClosedTest, EveryCallAfterTheDaemonsEndOfStreamIsClosed) {
+  LogCapture log;
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  RpcConnection connection;
+  ASSERT_TRUE(connection.Open(ntohs(address.sin_port)));
+  const int peer = ::accept(listener, nullptr, nullptr);
+  ASSERT_GE(peer, 0);
+  // Half a length prefix, then the end of the daemon's sending side.
+  const unsigned char partial[2] = {0, 0};
+  ASSERT_EQ(::send(peer, partial, sizeof partial, MSG_NOSIGNAL), 2);
+  ASSERT_EQ(::shutdown(peer, SHUT_WR), 0);
+  for (int call = 0; call < 4; ++call) {
+    MessageWriter request;
+    request.PutInt32(701);
+    MessageReader reply;
+    EXPECT_EQ(connection.Transact(request, reply), RpcClosed) << "call " << call;
+    reply.Release();
+  }
+  ::close(peer);
+  ::close(listener);
 }
 
 // A peer that answers every request twice, both frames in one send: the first carries the
