@@ -42,12 +42,9 @@ Bytes Reply(std::int32_t code) {
 }
 
 void SendDatagram(std::uint16_t port, const Bytes& bytes) {
-  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port);
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  const int fd = platform::NewSocket(SOCK_DGRAM);
+  const sockaddr_in to = platform::LoopbackAddress(port);
+  ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   ::close(fd);
 }
 

@@ -14,6 +14,7 @@
 #include "daemons/ktpmd/event_ids.h"
 #include "daemons/server/reply_writer.h"
 #include "daemons/testing/raw_client.h"
+#include "platform/sockets.h"
 
 namespace ktpmd {
 namespace {
@@ -24,15 +25,8 @@ using Body = std::vector<unsigned char>;
 // A program's event socket on 127.0.0.1.
 class EventSocket {
  public:
-  EventSocket() : m_fd(::socket(AF_INET, SOCK_DGRAM, 0)) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &length);
-    m_port = ntohs(a.sin_port);
-  }
+  EventSocket()
+      : m_fd(platform::BoundLoopbackSocket(SOCK_DGRAM, 0)), m_port(platform::BoundPort(m_fd)) {}
   ~EventSocket() { ::close(m_fd); }
   std::uint16_t Port() const { return m_port; }
   std::optional<Body> Receive(int timeoutMs = 2000) {

@@ -1,7 +1,5 @@
 #include "runtime/testing/nested_call_scenarios.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <chrono>
 
 #include "platform/message_facility.h"
+#include "platform/sockets.h"
 #include "runtime/event_receiver.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/testing/log_capture.h"
@@ -49,13 +48,10 @@ std::int32_t SecondField(MessageReader& reply) {
 }
 
 void SendDatagram(std::uint16_t port) {
-  const int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port);
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int sender = platform::NewSocket(SOCK_DGRAM);
+  const sockaddr_in to = platform::LoopbackAddress(port);
   const unsigned char byte = 1;
-  EXPECT_EQ(::sendto(sender, &byte, 1, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 1);
+  EXPECT_EQ(::sendto(sender, &byte, 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to), 1);
   ::close(sender);
 }
 
