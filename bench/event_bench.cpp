@@ -33,6 +33,7 @@
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/temp_dir.h"
 #include "runtime/pm_client.h"
+#include "runtime/pm_protocol.h"
 #endif
 
 namespace {
@@ -125,7 +126,6 @@ BENCHMARK(BM_DispatchOnly);
 #ifdef KT_KTPMD_PATH
 
 constexpr std::int32_t kViewerProgram = 26;
-constexpr std::int32_t kSendEventProcedure = 1000;
 std::uint16_t gKtpmdPort = 0;
 
 // A tool's blocking connection to ktpmd that asks for a batch of wm_ShowUnit events to program 26
@@ -134,7 +134,7 @@ class SendEventTool {
  public:
   SendEventTool() : m_fd(platform::ConnectedLoopbackSocket(gKtpmdPort)) {
     daemons::ReplyWriter body;
-    body.PutInt32(kSendEventProcedure);
+    body.PutInt32(kPmSendEvent);
     body.PutInt32(kViewerProgram);
     body.PutString("wm_ShowUnit");
     body.PutString("NODE1");

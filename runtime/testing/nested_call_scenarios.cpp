@@ -11,6 +11,7 @@
 #include "platform/message_facility.h"
 #include "platform/sockets.h"
 #include "runtime/event_receiver.h"
+#include "runtime/nm_protocol.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
@@ -34,7 +35,8 @@ struct CountingSink : EventSink {
   }
 };
 
-int Call(RpcConnection& connection, MessageReader& reply, std::int32_t procedure = 701) {
+int Call(RpcConnection& connection, MessageReader& reply,
+         std::int32_t procedure = kNmGetIntSetting) {
   MessageWriter request;
   request.PutInt32(procedure);
   return connection.Transact(request, reply);
@@ -122,7 +124,7 @@ void ExpectCallOnTheWaitingConnectionRefused(const LogCapture& log) {
   WaitTask task;
   task.Post([&] {
     MessageReader innerReply;
-    innerResult = Call(connection, innerReply, 702);
+    innerResult = Call(connection, innerReply, kNmGetStringSetting);
     innerLength = innerReply.length;
     innerTried = true;
   });
@@ -138,8 +140,8 @@ void ExpectCallOnTheWaitingConnectionRefused(const LogCapture& log) {
   EXPECT_EQ(Call(connection, nextReply), 0);
   EXPECT_EQ(SecondField(nextReply), 2) << "the next call gets the next reply";
   ASSERT_TRUE(peer.WaitForRequests(2));
-  EXPECT_EQ(peer.Requests(),
-            (std::vector<Bytes>{BodyBuilder().Int32(701), BodyBuilder().Int32(701)}))
+  EXPECT_EQ(peer.Requests(), (std::vector<Bytes>{BodyBuilder().Int32(kNmGetIntSetting),
+                                                 BodyBuilder().Int32(kNmGetIntSetting)}))
       << "the refused request never went out";
   peer.Stop();  // its script reads innerTried, which goes first
 }
