@@ -36,7 +36,7 @@ std::int32_t ResultCode(const std::optional<Body>& reply, MessageReader& results
 
 Body Registration(std::int32_t program) {
   ReplyWriter w;
-  w.PutInt32(kRegister);
+  w.PutInt32(kPmRegister);
   w.PutUInt16(4999);
   w.PutString("Windows");
   w.PutInt32(program);
@@ -48,7 +48,7 @@ Body Registration(std::int32_t program) {
 
 Body CountRequest(std::int32_t program) {
   ReplyWriter w;
-  w.PutInt32(kRegisteredCount);
+  w.PutInt32(kPmRegisteredCount);
   w.PutInt32(program);
   return w.Bytes();
 }
@@ -110,7 +110,7 @@ TEST_F(KtpmdProcessTest, AnswersBadInputAsTheOtherDaemonDoes) {
   MessageReader r1, r2;
   EXPECT_EQ(ResultCode(client.Call(unknown.Bytes()), r1), daemons::kResultUnknownProcedure);
   ReplyWriter shortStart;
-  shortStart.PutInt32(kStartProgram);
+  shortStart.PutInt32(kPmStartProgram);
   shortStart.PutString("Windows");
   EXPECT_EQ(ResultCode(client.Call(shortStart.Bytes()), r2), daemons::kResultShortRequest);
 
@@ -127,7 +127,7 @@ TEST_F(KtpmdProcessTest, StartsProgramsFromItsProgramsFile) {
   RawClient client;
   ASSERT_TRUE(client.Connect(m_daemon.Port()));
   ReplyWriter start;
-  start.PutInt32(kStartProgram);
+  start.PutInt32(kPmStartProgram);
   start.PutString("Windows");
   start.PutInt32(37);
   start.PutString("");
