@@ -95,6 +95,7 @@ class TelnetLauncherProgram : public ::testing::Test {
   }
 
   void TearDown() override {
+    unsetenv("KT_MESSAGE_BOX_ANSWERS");
     m_server.Stop();
     EXPECT_TRUE(platform::testing::ReapChildren(std::chrono::seconds(10)))
         << "a process of the run outlived its X server";
@@ -171,6 +172,20 @@ TEST_F(TelnetLauncherProgram, CommandThatCannotStartShowsCommandLineAndErrno) {
       {"Error Starting Windows Telnet",
        "CmdLine = /nonexistent/telnet host1\nErrorCode = 0x00000002", "OK", "error", "OK"}};
   EXPECT_EQ(ReadMessageBoxLog(m_boxLog), expected);
+}
+
+// The launcher's boxes offer OK alone: a scripted Yes is a usage error that ends it with status 2
+// at that box.
+TEST_F(TelnetLauncherProgram, ScriptedAnswerThatTheBoxDoesNotOfferEndsItWithStatus2) {
+  UseTelnetCommand("/nonexistent/telnet");
+  setenv("KT_MESSAGE_BOX_ANSWERS", "yes", 1);
+  const ProgramRun run = Request({}, {"-Ahost1", "-OPort12"});
+  EXPECT_EQ(run.Value("exit"), "2") << run.output << run.errors;
+  EXPECT_NE(run.errors.find("KT_MESSAGE_BOX_ANSWERS: answer 1 (YES) is not a button of box 1 "
+                            "\"Error Starting Windows Telnet\" (buttons: OK)"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_TRUE(ReadMessageBoxLog(m_boxLog).empty());
 }
 
 const std::vector<LoggedBox> kWindowNotFoundBoxes = {
