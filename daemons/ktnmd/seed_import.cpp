@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "daemons/ktnmd/decimal_text.h"
+#include "platform/strict_decimal.h"
 
 namespace ktnmd {
 namespace {
@@ -30,7 +30,8 @@ struct Failure {
 };
 
 bool ReadBoundedNumber(const SeedEntry& entry, int limit, int& out, const Failure& fail) {
-  const std::optional<std::int32_t> number = ParseDecimalInt32(entry.value);
+  const std::optional<std::int32_t> number =
+      platform::ParseDecimalInt32(entry.value, platform::SurroundingBlanks::Allowed);
   if (!number || *number < 0 || *number > limit)
     return fail(entry.line, entry.key + " must be a number from 0 to " + std::to_string(limit));
   out = *number;
@@ -83,7 +84,8 @@ bool ImportSections(NmStore& store, const std::vector<SeedSection>& sections, co
       continue;
     }
     for (const SeedEntry& entry : section.entries) {
-      const std::optional<std::int32_t> number = ParseDecimalInt32(entry.value);
+      const std::optional<std::int32_t> number =
+          platform::ParseDecimalInt32(entry.value, platform::SurroundingBlanks::Allowed);
       const bool stored = number ? store.SetInteger(section.name, entry.key, *number)
                                  : store.SetText(section.name, entry.key, entry.value);
       if (!stored) return fail(entry.line, "cannot store: " + store.LastError());
