@@ -1,7 +1,9 @@
 #include "runtime/rpc_connection.h"
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -230,6 +232,7 @@ void RpcConnection::OnSocketEvent(int event) {
 void RpcConnection::SendStep() {
   if (m_sendResult != 0) return;
   if (m_frame == nullptr) {
+    DiscardStrayInput();
     LogMessage(2, "SendReq, %ldmsec", ElapsedMilliseconds());
     const int n = m_request->Size();
     m_frameSize = n + 4;
@@ -257,6 +260,26 @@ void RpcConnection::SendStep() {
   delete[] m_frame;
   m_frame = nullptr;
   LogMessage(2, "SendReqDone, %ldmsec", ElapsedMilliseconds());
+}
+
+// Bytes that came while no request was out answer nothing this connection asked: read as the
+// next reply they would shift every later answer by one. Only what is queued now is read, so a
+// peer that keeps sending cannot hold the call here, and an orderly end behind the bytes stays in
+// the socket for the read after the send: a close between calls is still honoured.
+void RpcConnection::DiscardStrayInput() {
+  int queued = 0;
+  if (::ioctl(m_socket, FIONREAD, &queued) != 0 || queued <= 0) return;
+  unsigned char buffer[4096];
+  long discarded = 0;
+  while (discarded < queued) {
+    const std::size_t want = std::min(sizeof buffer, static_cast<std::size_t>(queued - discarded));
+    ssize_t rc = platform::Recv(m_socket, buffer, want, MSG_DONTWAIT);
+    if (rc <= 0) break;
+    discarded += rc;
+  }
+  if (discarded > 0) {
+    LogMessage(1, "Discarded %ld stray bytes received since the last reply", discarded);
+  }
 }
 
 void RpcConnection::ReceiveStep() {

@@ -191,7 +191,6 @@ void DaemonServer::RunDueTimers() {
 
 void DaemonServer::AcceptConnections() {
   for (int round = 0; round < kAcceptsPerRound; ++round) {
-    if (m_connections.size() >= m_connectionLimit) return;
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
     const int fd = accept4(m_listenFd, reinterpret_cast<sockaddr*>(&peer), &length,
@@ -201,6 +200,15 @@ void DaemonServer::AcceptConnections() {
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
         m_acceptPausedUntil = Clock::now() + kAcceptPause;
       return;
+    }
+    if (m_connections.size() >= m_connectionLimit) {
+      RefuseNewcomer(fd);
+      continue;
+    }
+    if (m_refusedInBurst > 0) {
+      Notice("accepting new connections again (" + std::to_string(m_refusedInBurst) +
+             " closed at the connection limit)");
+      m_refusedInBurst = 0;
     }
     // Replies are small and answered one by one: waiting to coalesce them only adds latency.
     const int on = 1;
@@ -213,6 +221,22 @@ void DaemonServer::AcceptConnections() {
     m_connections.emplace(id, std::move(connection));
     if (m_onOpened) m_onOpened(id);
   }
+}
+
+void DaemonServer::RefuseNewcomer(int acceptedFd) {
+  close(acceptedFd);
+  if (m_refusedInBurst++ == 0) {
+    Notice("connection limit of " + std::to_string(m_connectionLimit) +
+           " reached: new connections are closed at once");
+  }
+}
+
+void DaemonServer::Notice(const std::string& text) const {
+  if (m_onNotice) m_onNotice(text);
+}
+
+void DaemonServer::SetNoticeCallback(std::function<void(const std::string&)> callback) {
+  m_onNotice = std::move(callback);
 }
 
 void DaemonServer::ReadFrom(ConnectionId id) {
@@ -319,8 +343,8 @@ int DaemonServer::Run() {
     sources.clear();
     fds.push_back({m_wake.ReadFd(), POLLIN, 0});
     sources.push_back({Kind::Wake, 0});
-    // At the connection limit the listener is not watched: newcomers wait in the backlog.
-    if (m_listenFd >= 0 && !m_acceptPausedUntil && m_connections.size() < m_connectionLimit) {
+    // Watched at the connection limit too: a newcomer then gets its close at once.
+    if (m_listenFd >= 0 && !m_acceptPausedUntil) {
       fds.push_back({m_listenFd, POLLIN, 0});
       sources.push_back({Kind::Listener, 0});
     }
