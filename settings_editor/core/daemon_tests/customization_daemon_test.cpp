@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "daemons/testing/daemon_process.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/community_key.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
@@ -25,8 +26,8 @@
 namespace {
 
 using daemons::testing::DaemonProcess;
-using daemons::testing::TempDir;
 using daemons::testing::WriteTextFile;
+using platform::testing::TempDirectory;
 
 // Stands in for the sheet's "Nm Error" box.
 class ErrorCounter : public NmErrorHandler {
@@ -73,7 +74,7 @@ class CustomizationDaemonTest : public ::testing::Test {
     return NmGetIntSetting(section, key, kNotStored);
   }
 
-  TempDir m_dir;
+  TempDirectory m_dir;
   DaemonProcess m_daemon{KT_KTNMD_PATH, m_dir.Path(), "ktnmd.dat"};
   bool m_daemonStarted = false;
   ErrorCounter m_errors;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/temp_dir.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
 #include "settings_editor/core/customization.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using daemons::testing::TempDir;
+using platform::testing::TempDirectory;
 
 class ErrorCounter : public NmErrorHandler {
  public:
@@ -83,7 +83,7 @@ class NmSettingsStoreTest : public ::testing::Test {
     ASSERT_TRUE(m_peer.WriteLocatorFile(m_dir.File("ktnmd.dat")));
   }
 
-  TempDir m_dir;
+  TempDirectory m_dir;
   ErrorCounter m_errors;
   ScriptedPeer m_peer;
   NmSettingsStore m_store;

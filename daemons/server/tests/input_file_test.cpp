@@ -6,15 +6,16 @@
 
 #include <filesystem>
 
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 
 namespace daemons {
 namespace {
 
-using testing::TempDir;
+using platform::testing::TempDirectory;
 
 TEST(InputFileTest, ReadsARegularFileWhole) {
-  TempDir dir;
+  TempDirectory dir;
   const std::string content = "[SNMP]\r\nPollInterval=60\n" + std::string(200000, 'x');
   ASSERT_TRUE(testing::WriteTextFile(dir.File("seed.ini"), content));
   std::string text = "left over";
@@ -27,7 +28,7 @@ TEST(InputFileTest, ReadsARegularFileWhole) {
 }
 
 TEST(InputFileTest, WhatIsNotAReadableRegularFileIsRefusedWithItsReason) {
-  TempDir dir;
+  TempDirectory dir;
   std::filesystem::create_directory(dir.File("directory"));
   // A FIFO without a writer must be refused, not waited on.
   ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);

@@ -20,7 +20,8 @@
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/raw_client.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 
 namespace ktpmd {
 namespace {
@@ -29,7 +30,7 @@ using daemons::ReplyWriter;
 using daemons::testing::DaemonProcess;
 using daemons::testing::LoadReader;
 using daemons::testing::RawClient;
-using daemons::testing::TempDir;
+using platform::testing::TempDirectory;
 using Body = std::vector<unsigned char>;
 
 std::int32_t ResultCode(const std::optional<Body>& reply, MessageReader& results) {
@@ -71,7 +72,7 @@ class KtpmdProcessTest : public ::testing::Test {
     return count;
   }
 
-  TempDir m_dir;
+  TempDirectory m_dir;
   DaemonProcess m_daemon;
 };
 

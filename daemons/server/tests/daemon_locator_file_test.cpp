@@ -7,7 +7,8 @@
 
 #include <filesystem>
 
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 
 namespace daemons {
 namespace {
@@ -17,7 +18,7 @@ class LocatorFileTest : public ::testing::Test {
  protected:
   void SetUp() override { setenv("TEMP", m_dir.Path().c_str(), 1); }
   void TearDown() override { unsetenv("TEMP"); }
-  testing::TempDir m_dir;
+  platform::testing::TempDirectory m_dir;
 };
 
 TEST_F(LocatorFileTest, PathAddsTheSeparatorOnlyWhenMissing) {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 
 namespace ktnmd {
 namespace {
@@ -22,7 +23,7 @@ class NmStoreTest : public ::testing::Test {
     EXPECT_TRUE(m_store->GetSetting(section, key, value));
     return value;
   }
-  daemons::testing::TempDir m_dir;
+  platform::testing::TempDirectory m_dir;
   std::unique_ptr<NmStore> m_store;
 };
 
@@ -116,7 +117,7 @@ TEST_F(NmStoreTest, StoreAndJournalAreForTheOwnerAlone) {
 }
 
 TEST(NmStoreOpenTest, StoreThatCannotBeOpenedIsAClearError) {
-  daemons::testing::TempDir dir;
+  platform::testing::TempDirectory dir;
   std::string error;
   EXPECT_EQ(NmStore::Open(dir.File("no/such/dir/store.db"), &error), nullptr);
   EXPECT_NE(error.find("no/such/dir/store.db"), std::string::npos) << error;

@@ -7,12 +7,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "daemons/ktnmd/ktnmd_process_fixture.h"
+#include "daemons/ktnmd/tests/ktnmd_process_fixture.h"
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
 #include "daemons/testing/raw_client.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using daemons::testing::Bytes;
 using daemons::testing::DaemonProcess;
 using daemons::testing::RawClient;
 using daemons::testing::ReplyFields;
-using daemons::testing::TempDir;
+using platform::testing::TempDirectory;
 namespace requests = daemons::testing;
 using namespace std::chrono_literals;
 

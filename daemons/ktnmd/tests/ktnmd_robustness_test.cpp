@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "daemons/ktnmd/ktnmd_process_fixture.h"
+#include "daemons/ktnmd/tests/ktnmd_process_fixture.h"
 #include "daemons/server/daemon_server.h"
 #include "daemons/testing/nm_requests.h"
 #include "daemons/testing/raw_client.h"

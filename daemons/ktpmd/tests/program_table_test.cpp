@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
 #include "platform/process.h"
+#include "platform/testing/temp_directory.h"
 
 namespace ktpmd {
 namespace {
 
-using daemons::testing::TempDir;
 using daemons::testing::WriteTextFile;
+using platform::testing::TempDirectory;
 
 TEST(QuoteArgument, EveryArgumentComesBackAsOneWordFromTheCallersSplit) {
   const std::string arguments[] = {"",
@@ -58,7 +59,7 @@ TEST(ProgramTable, PlacesTheQuotedArgumentOrAppendsIt) {
 }
 
 TEST(ProgramTable, LoadsAProgramsFileOverTheBuiltInTable) {
-  TempDir dir;
+  TempDirectory dir;
   ASSERT_TRUE(WriteTextFile(dir.File("programs"),
                             "# help and viewer\n"
                             "; comment\n"
@@ -73,7 +74,7 @@ TEST(ProgramTable, LoadsAProgramsFileOverTheBuiltInTable) {
 }
 
 TEST(ProgramTable, RefusesAFileThatCannotBeReadOrHoldsABadLine) {
-  TempDir dir;
+  TempDirectory dir;
   const struct {
     const char* text;
     const char* error;

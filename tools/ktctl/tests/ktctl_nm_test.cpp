@@ -6,13 +6,14 @@
 
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 
 namespace {
 
 using daemons::testing::DaemonProcess;
 using daemons::testing::ProgramResult;
-using daemons::testing::TempDir;
+using platform::testing::TempDirectory;
 namespace testkit = daemons::testing;
 
 class KtctlNmTest : public ::testing::Test {
@@ -36,7 +37,7 @@ class KtctlNmTest : public ::testing::Test {
     return result.out;
   }
 
-  TempDir m_dir;
+  TempDirectory m_dir;
   DaemonProcess m_daemon{KT_KTNMD_PATH, m_dir.Path(), "ktnmd.dat"};
 };
 

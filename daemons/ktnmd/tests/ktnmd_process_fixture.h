@@ -12,7 +12,7 @@
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
 #include "daemons/testing/raw_client.h"
-#include "daemons/testing/temp_dir.h"
+#include "platform/testing/temp_directory.h"
 
 namespace ktnmd::testing {
 
@@ -43,7 +43,7 @@ class KtnmdProcessFixture : public ::testing::Test {
     return fields.Int();
   }
 
-  daemons::testing::TempDir m_dir;
+  platform::testing::TempDirectory m_dir;
   daemons::testing::DaemonProcess m_daemon{KT_KTNMD_PATH, m_dir.Path(), "ktnmd.dat"};
 };
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "daemons/testing/daemon_process.h"
-#include "daemons/testing/temp_dir.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 
 namespace {
@@ -20,7 +20,7 @@ class RecordingNmErrorHandler : public NmErrorHandler {
 };
 
 TEST(KtnmdRuntimeTest, ClientFunctionsReadWhatTheDaemonStores) {
-  daemons::testing::TempDir dir;
+  platform::testing::TempDirectory dir;
   setenv("TEMP", dir.Path().c_str(), 1);
   setenv("KT_PROFILE_DIR", dir.Path().c_str(), 1);
   daemons::testing::DaemonProcess daemon(KT_KTNMD_PATH, dir.Path(), "ktnmd.dat");

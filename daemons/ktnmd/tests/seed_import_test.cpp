@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 
 namespace ktnmd {
 namespace {
@@ -70,7 +71,7 @@ class SeedImportTest : public ::testing::Test {
     EXPECT_TRUE(m_store->GetSetting(section, key, value));
     return value;
   }
-  daemons::testing::TempDir m_dir;
+  platform::testing::TempDirectory m_dir;
   std::unique_ptr<NmStore> m_store;
 };
 

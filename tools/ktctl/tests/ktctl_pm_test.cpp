@@ -18,7 +18,8 @@
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/raw_client.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/pm_protocol.h"
 
 extern char** environ;
@@ -29,12 +30,12 @@ using namespace std::chrono_literals;
 using daemons::testing::DaemonProcess;
 using daemons::testing::ProgramResult;
 using daemons::testing::ReadTextFile;
-using daemons::testing::TempDir;
+using platform::testing::TempDirectory;
 
 // "ktctl pm listen PROGRAM" with its output and errors in files of the test's directory.
 class Listener {
  public:
-  Listener(const TempDir& dir, int program)
+  Listener(const TempDirectory& dir, int program)
       : m_out(dir.File("listen.out")), m_err(dir.File("listen.err")) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -142,7 +143,7 @@ class KtctlPmTest : public ::testing::Test {
     return ports;
   }
 
-  TempDir m_dir;
+  TempDirectory m_dir;
   DaemonProcess m_daemon{KT_KTPMD_PATH, m_dir.Path(), "ktpmd.dat"};
 };
 

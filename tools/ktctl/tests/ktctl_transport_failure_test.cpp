@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "daemons/testing/child_process.h"
-#include "daemons/testing/temp_dir.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/testing/scripted_peer.h"
 
 namespace {
 
 using daemons::testing::ProgramResult;
-using daemons::testing::TempDir;
+using platform::testing::TempDirectory;
 
 // What ends the call (RpcClosed, RpcFailed, or RpcNotConnected once a refused reply has closed
 // the connection) depends on how the break is seen; every one must be reported.
@@ -51,7 +51,7 @@ const Command kCommands[] = {
 TEST(KtctlTransportFailureTest, EveryBrokenReplyFailsEveryCommand) {
   for (const BrokenReply& broken : kBrokenReplies) {
     for (const Command& command : kCommands) {
-      TempDir dir;
+      TempDirectory dir;
       ScriptedPeer peer;
       peer.SetResponder([&](const Bytes&) { return broken.reply(); });
       ASSERT_TRUE(peer.WriteLocatorFile(dir.File(command.locatorFile)));
