@@ -1,4 +1,5 @@
 #include "platform/locator_directory.h"
+#include "platform/testing/temp_directory.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -21,15 +22,7 @@ constexpr uid_t kOtherUser = 65534;
 
 class LocatorDirectoryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kt_locator_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
-  }
+  void SetUp() override { m_dir = m_directory.Path(); }
   std::string Path(const std::string& name) const { return m_dir + "/" + name; }
   void MakeDirectory(const std::string& name, mode_t mode) const {
     ASSERT_EQ(::mkdir(Path(name).c_str(), 0700), 0);
@@ -40,6 +33,7 @@ class LocatorDirectoryTest : public ::testing::Test {
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
   }
 
+  platform::testing::TempDirectory m_directory;
   std::string m_dir;
 };
 

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/testing/temp_directory.h"
+
 namespace platform {
 namespace {
 
@@ -51,20 +53,19 @@ bool GoneWithin(pid_t pid, std::chrono::milliseconds limit) {
 }
 
 TEST(StartProcessTest, StartsWithoutAShell) {
-  char pattern[] = "/tmp/process_test.XXXXXX";
-  const std::string directory = mkdtemp(pattern);
+  const testing::TempDirectory temporary;
+  const std::string& directory = temporary.Path();
   const std::string marker = directory + "/a b;touch x";
   const auto started = StartProcess("touch \"" + marker + "\"");
   ASSERT_GE(started.result, 32);
   ASSERT_TRUE(GoneWithin(started.pid, 5s));
   EXPECT_TRUE(std::filesystem::exists(marker));
   EXPECT_FALSE(std::filesystem::exists(directory + "/x"));
-  std::filesystem::remove_all(directory);
 }
 
 TEST(StartProcessTest, GivesTheOriginalErrorResults) {
-  char pattern[] = "/tmp/process_test.XXXXXX";
-  const std::string directory = mkdtemp(pattern);
+  const testing::TempDirectory temporary;
+  const std::string& directory = temporary.Path();
   const std::string notExecutable = directory + "/plain";
   std::ofstream(notExecutable) << "data";
   chmod(notExecutable.c_str(), 0644);
@@ -75,7 +76,6 @@ TEST(StartProcessTest, GivesTheOriginalErrorResults) {
   if (geteuid() != 0) {
     EXPECT_EQ(StartProcess(notExecutable).result, kStartAccessDenied);
   }
-  std::filesystem::remove_all(directory);
 }
 
 // Nobody waits for a started program, yet it leaves no zombie once it has ended.

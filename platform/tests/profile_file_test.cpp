@@ -9,17 +9,14 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/testing/temp_directory.h"
+
 namespace platform {
 namespace {
 
 class ProfileFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/profile_test.XXXXXX";
-    m_directory = mkdtemp(pattern);
-    m_path = m_directory + "/sub/settings.ini";
-  }
-  void TearDown() override { std::filesystem::remove_all(m_directory); }
+  void SetUp() override { m_path = m_directory.Path() + "/sub/settings.ini"; }
 
   std::string Contents() const {
     std::ifstream in(m_path, std::ios::binary);
@@ -32,7 +29,7 @@ class ProfileFileTest : public ::testing::Test {
     std::ofstream(m_path, std::ios::binary) << contents;
   }
 
-  std::string m_directory;
+  testing::TempDirectory m_directory;
   std::string m_path;
 };
 
@@ -43,7 +40,7 @@ TEST_F(ProfileFileTest, ReadsValuesAsTheyStandWithoutRegardToCase) {
   EXPECT_EQ(ReadProfileString(m_path, "Other", "Empty", "x"), "");
   EXPECT_EQ(ReadProfileString(m_path, "Other", "Missing", "fallback"), "fallback");
   EXPECT_EQ(ReadProfileString(m_path, "Nowhere", "Key", "fallback"), "fallback");
-  EXPECT_EQ(ReadProfileString(m_directory + "/absent.ini", "A", "B", "d"), "d");
+  EXPECT_EQ(ReadProfileString(m_directory.File("absent.ini"), "A", "B", "d"), "d");
   EXPECT_EQ(ReadProfileString(m_path, "KTUtilL", "TavrinDir", "x", 4), "c:\\t");
 }
 

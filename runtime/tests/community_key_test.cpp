@@ -1,4 +1,5 @@
 #include "runtime/community_key.h"
+#include "platform/testing/temp_directory.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,19 +14,15 @@ namespace {
 class CommunityKeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/community_key_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
+    m_dir = m_directory.Path();
     setenv("KT_PROFILE_DIR", m_dir.c_str(), 1);
   }
-  void TearDown() override {
-    unsetenv("KT_PROFILE_DIR");
-    std::filesystem::remove_all(m_dir);
-  }
+  void TearDown() override { unsetenv("KT_PROFILE_DIR"); }
   void WriteProfile(const std::string& contents) {
     std::ofstream(m_dir + "/drelman.ini") << contents;
   }
 
+  platform::testing::TempDirectory m_directory;
   std::string m_dir;
 };
 

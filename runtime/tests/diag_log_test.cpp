@@ -1,4 +1,5 @@
 #include "runtime/diag_log.h"
+#include "platform/testing/temp_directory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,26 +25,21 @@ std::string ReadAll(const fs::path& path) {
 class DiagLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kt_diag_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_dir = pattern;
+    m_dir = m_directory.Path();
     fs::create_directories(m_dir / "inst" / "logs");
     ::setenv("KT_PROFILE_DIR", m_dir.c_str(), 1);
     ::unsetenv("DISPLAY");
     WriteProfile((m_dir / "inst").string() + "/");
     LogSetLevel(0);
   }
-  void TearDown() override {
-    LogSetLevel(0);
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
-  }
+  void TearDown() override { LogSetLevel(0); }
   void WriteProfile(const std::string& tavrinDir) {
     std::ofstream(m_dir / "drelman.ini", std::ios::binary)
         << "[KTUtilL]\r\nTavrinDir=" << tavrinDir << "\r\n";
   }
   fs::path LogFile(const char* name = "cp.log") const { return m_dir / "inst" / "logs" / name; }
 
+  platform::testing::TempDirectory m_directory;
   fs::path m_dir;
 };
 

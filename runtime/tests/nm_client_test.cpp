@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_directory.h"
 #include "runtime/diag_log.h"
 #include "runtime/nm_protocol.h"
 #include "runtime/testing/log_capture.h"
@@ -29,9 +30,7 @@ ScriptedPeer* g_daemon = nullptr;
 class DaemonEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    char pattern[] = "/tmp/kt_nm_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_dir = pattern;
+    m_dir = m_directory.Path();
     ::setenv("TEMP", m_dir.c_str(), 1);
     m_daemon = std::make_unique<ScriptedPeer>();
     ASSERT_TRUE(m_daemon->WriteLocatorFile(m_dir + "/ktnmd.dat"));
@@ -40,11 +39,10 @@ class DaemonEnvironment : public ::testing::Environment {
   void TearDown() override {
     g_daemon = nullptr;
     m_daemon.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dir, ignored);
   }
 
  private:
+  platform::testing::TempDirectory m_directory;
   std::string m_dir;
   std::unique_ptr<ScriptedPeer> m_daemon;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sockets.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
@@ -36,17 +37,11 @@ class RecordingHandler : public NmErrorHandler {
 class NmUnreachableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kt_nmoff_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    m_temp = pattern;
+    m_temp = m_directory.Path();
     ::setenv("TEMP", m_temp.c_str(), 1);
     NmSetErrorHandler(&m_handler);
   }
-  void TearDown() override {
-    NmSetErrorHandler(nullptr);
-    std::error_code ignored;
-    fs::remove_all(m_temp, ignored);
-  }
+  void TearDown() override { NmSetErrorHandler(nullptr); }
   void WriteLocator(const std::string& content) {
     std::ofstream(m_temp / "ktnmd.dat", std::ios::binary) << content;
   }
@@ -57,6 +52,7 @@ class NmUnreachableTest : public ::testing::Test {
   }
 
   LogCapture m_log;
+  platform::testing::TempDirectory m_directory;
   fs::path m_temp;
   RecordingHandler m_handler;
 };
