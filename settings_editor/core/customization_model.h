@@ -1,5 +1,5 @@
 #pragma once
-// CCustomization: the settings model that the editor's property sheet holds between reading the
+// CustomizationModel: the settings model that the editor's property sheet holds between reading the
 // settings from ktnmd and writing them back when the sheet closes, with the operations that move
 // values between the store, the model and the pages. It knows nothing of windows: a page is a
 // SettingsPage that the sheet attaches once the page's window exists, and the store is the
@@ -23,11 +23,11 @@
 #include "settings_editor/core/settings_page.h"
 #include "settings_editor/core/settings_store.h"
 
-class CCustomization {
+class CustomizationModel {
  public:
-  explicit CCustomization(SettingsStore& store);
-  CCustomization(const CCustomization&) = delete;
-  CCustomization& operator=(const CCustomization&) = delete;
+  explicit CustomizationModel(SettingsStore& store);
+  CustomizationModel(const CustomizationModel&) = delete;
+  CustomizationModel& operator=(const CustomizationModel&) = delete;
 
   // The page shown as number `page` (0 to kPageCount - 1), or null. A page never attached has no
   // window: it is neither filled nor collected.
@@ -114,9 +114,9 @@ class CCustomization {
   std::array<bool, kSettingCount> m_changedByOperator = {};
 };
 
-// The sheet that is the application's main window, which MarkModified marks; null before the
-// sheet's window is initialised.
-void SetMainCustomization(CCustomization* customization);
+// The model of the sheet that is the application's main window, which MarkModified marks; null
+// before the sheet's window is initialised.
+void SetMainCustomizationModel(CustomizationModel* customization);
 void MarkModified();
 
 // Scrambles a community name in place with the key that ktnmd shares (CommunityKey). Applying it

@@ -17,7 +17,7 @@
 #include "runtime/community_key.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
-#include "settings_editor/core/customization.h"
+#include "settings_editor/core/customization_model.h"
 #include "settings_editor/core/nm_settings_store.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
@@ -38,7 +38,7 @@ class ErrorCounter : public NmErrorHandler {
 // Sent with a read to tell "not stored" from any stored value.
 constexpr int kNotStored = -424242;
 
-class CustomizationDaemonTest : public ::testing::Test {
+class CustomizationModelDaemonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (NmSharedClient() != nullptr) GTEST_SKIP() << "needs a process of its own";
@@ -78,11 +78,11 @@ class CustomizationDaemonTest : public ::testing::Test {
   bool m_daemonStarted = false;
   ErrorCounter m_errors;
   NmSettingsStore m_store;
-  CCustomization m_model{m_store};
+  CustomizationModel m_model{m_store};
   std::array<FakeSettingsPage, kPageCount> m_pages;
 };
 
-TEST_F(CustomizationDaemonTest, LoadShowsWhatKtnmdHoldsAndSaveStoresEveryRow) {
+TEST_F(CustomizationModelDaemonTest, LoadShowsWhatKtnmdHoldsAndSaveStoresEveryRow) {
   StartDaemon(
       "[SNMP]\nPollInterval=300\nFrapTimeout=4500\n[NetServe]\nNetLLC=1\nBroadcastType=2\n"
       "[KTAlarms]\nLogAlarms=0\n");
@@ -117,7 +117,7 @@ TEST_F(CustomizationDaemonTest, LoadShowsWhatKtnmdHoldsAndSaveStoresEveryRow) {
   EXPECT_TRUE(m_errors.m_codes.empty());
 }
 
-TEST_F(CustomizationDaemonTest, UnreachableGivesTwentyNineDefaultsAndReports) {
+TEST_F(CustomizationModelDaemonTest, UnreachableGivesTwentyNineDefaultsAndReports) {
   LoadAndShowAll();
   EXPECT_EQ(m_errors.m_codes, std::vector<int>(29, 1));
   for (const SettingRow& row : kCatalogue) {
@@ -132,7 +132,7 @@ TEST_F(CustomizationDaemonTest, UnreachableGivesTwentyNineDefaultsAndReports) {
   EXPECT_EQ(m_pages[2].Check(1072), 1);
 }
 
-TEST_F(CustomizationDaemonTest, UnreachableAtLoadReachableAtSaveKeepsWhatKtnmdHolds) {
+TEST_F(CustomizationModelDaemonTest, UnreachableAtLoadReachableAtSaveKeepsWhatKtnmdHolds) {
   LoadAndShowAll();
   ASSERT_EQ(m_errors.m_codes.size(), 29u);
   StartDaemon("[SNMP]\nPollInterval=300\nQueryRetry=4\n[NetServe]\nBroadcastType=2\n");
@@ -154,7 +154,7 @@ TEST_F(CustomizationDaemonTest, UnreachableAtLoadReachableAtSaveKeepsWhatKtnmdHo
   EXPECT_STREQ(community, "pub");
 }
 
-TEST_F(CustomizationDaemonTest, CommunityIsStoredScrambledOnlyWhenOneIsHeld) {
+TEST_F(CustomizationModelDaemonTest, CommunityIsStoredScrambledOnlyWhenOneIsHeld) {
   StartDaemon("[NetMgr]\nFradCommunity=earlier\n");
   LoadAndShowAll();
   m_pages[0].SetControlText(1013, "public");
@@ -214,10 +214,10 @@ class RecordedRequest {
   std::size_t m_at = 0;
 };
 
-class CustomizationRequestOrderTest : public CustomizationDaemonTest {
+class CustomizationRequestOrderTest : public CustomizationModelDaemonTest {
  protected:
   void SetUp() override {
-    CustomizationDaemonTest::SetUp();
+    CustomizationModelDaemonTest::SetUp();
     if (IsSkipped()) return;
     m_peer.SetResponder([](const Bytes& body) {
       const RecordedRequest request(body);
