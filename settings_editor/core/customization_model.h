@@ -9,7 +9,7 @@
 // when saved. A flag holds what was read (16-bit fields keep the low 16 bits) until its page is
 // collected, then the check box's state. What is saved for BroadcastType comes from the three
 // selection flags. FradCommunity is held scrambled and is empty until the operator types one.
-// m_bModified only ever goes from 0 to 1, except through Clear.
+// m_bModified only ever goes from 0 to 1, except through Clear and ClearModified.
 //
 // A row whose read failed keeps the catalogue default for the page, and is written back only
 // once the operator has changed it: writing the default of an untouched row would replace what
@@ -46,6 +46,8 @@ class CustomizationModel {
   void SaveAllSettings();
 
   void MarkModified() { m_bModified = 1; }
+  // The sheet's window clears the flag once more when it starts, after the model was cleared.
+  void ClearModified() { m_bModified = 0; }
   bool Modified() const { return m_bModified != 0; }
 
   // The held text of a number row or of FradCommunity (scrambled).
