@@ -21,6 +21,7 @@
 #include "settings_editor/core/nm_settings_store.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
+#include "settings_editor/core/testing/recorded_request.h"
 
 namespace {
 
@@ -178,42 +179,6 @@ TEST_F(CustomizationModelDaemonTest, CommunityIsStoredScrambledOnlyWhenOneIsHeld
 
 // A recording peer that answers as ktnmd would: reads give the default they carry, writes
 // succeed.
-class RecordedRequest {
- public:
-  explicit RecordedRequest(const Bytes& body) : m_body(body) {
-    procedure = Int32();
-    section = String();
-    key = String();
-    if (procedure == 712) {
-      text = String();
-    } else {
-      value = Int32();
-    }
-  }
-  std::int32_t procedure = 0;
-  std::string section;
-  std::string key;
-  std::int32_t value = 0;
-  std::string text;
-
- private:
-  std::int32_t Int32() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4 && m_at < m_body.size(); ++i) v = v << 8 | m_body[m_at++];
-    return static_cast<std::int32_t>(v);
-  }
-  std::string String() {
-    if (m_at + 2 > m_body.size()) return {};
-    const std::size_t length = std::size_t{m_body[m_at]} << 8 | m_body[m_at + 1];
-    m_at += 2;
-    std::string s(m_body.begin() + m_at, m_body.begin() + m_at + length);
-    m_at += length;
-    return s;
-  }
-  const Bytes& m_body;
-  std::size_t m_at = 0;
-};
-
 class CustomizationRequestOrderTest : public CustomizationModelDaemonTest {
  protected:
   void SetUp() override {
