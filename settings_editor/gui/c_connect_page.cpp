@@ -1,12 +1,10 @@
 #include "settings_editor/gui/c_connect_page.h"
 
-#include <array>
-
 namespace {
 
 using enum ControlKind;
 
-constexpr std::array<ControlTemplate, 13> kTemplate = {{
+constexpr ControlTemplate kTemplate[] = {
     {1049, GroupBox, nullptr, 7, 7, 242, 118},
     {1058, StaticText, "Out of Contact-Long Threshold", 16, 22, 160, 18},
     {1050, Edit, nullptr, 186, 20, 54, 13},
@@ -20,7 +18,7 @@ constexpr std::array<ControlTemplate, 13> kTemplate = {{
     {1063, StaticText, "Max Outstanding SNMP Request", 16, 100, 160, 18},
     {1061, Edit, nullptr, 186, 98, 54, 13},
     {1062, Spin, nullptr, 0, 0, 0, 0},
-}};
+};
 
 constexpr QSize kTemplateSize(256, 166);
 

@@ -1,7 +1,6 @@
 #include "settings_editor/gui/c_fradsnmp_page.h"
 
 #include <QLineEdit>
-#include <array>
 
 #include "platform/message_box.h"
 #include "platform/qt/qt_message_box.h"
@@ -13,7 +12,7 @@ namespace {
 
 using enum ControlKind;
 
-constexpr std::array<ControlTemplate, 15> kTemplate = {{
+constexpr ControlTemplate kTemplate[] = {
     {1012, StaticText, "Community Name for FRADS (please type twice to verify)", 10, 8, 236, 9},
     {1013, HiddenEdit, nullptr, 10, 20, 112, 13},
     {1014, HiddenEdit, nullptr, 134, 20, 112, 13},
@@ -29,7 +28,7 @@ constexpr std::array<ControlTemplate, 15> kTemplate = {{
     {1006, Spin, nullptr, 0, 0, 0, 0},
     {1010, CheckBox, nullptr, 16, 130, 12, 12},
     {1011, StaticText, "Use Agent Consolidated Status", 31, 132, 150, 9},
-}};
+};
 
 constexpr QSize kTemplateSize(256, 167);
 

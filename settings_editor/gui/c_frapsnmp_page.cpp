@@ -1,12 +1,10 @@
 #include "settings_editor/gui/c_frapsnmp_page.h"
 
-#include <array>
-
 namespace {
 
 using enum ControlKind;
 
-constexpr std::array<ControlTemplate, 13> kTemplate = {{
+constexpr ControlTemplate kTemplate[] = {
     {1000, GroupBox, "SNMP", 7, 7, 232, 152},
     {1013, StaticText, "No of Polls before a Full Poll (Milli Seconds)", 16, 24, 156, 18},
     {1017, DigitsEdit, nullptr, 178, 22, 54, 13},
@@ -21,7 +19,7 @@ constexpr std::array<ControlTemplate, 13> kTemplate = {{
      16, 120, 156, 27},
     {1010, Edit, nullptr, 178, 118, 54, 13},
     {1012, Spin, nullptr, 0, 0, 0, 0},
-}};
+};
 
 constexpr QSize kTemplateSize(246, 167);
 

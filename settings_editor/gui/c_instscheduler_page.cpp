@@ -1,12 +1,10 @@
 #include "settings_editor/gui/c_instscheduler_page.h"
 
-#include <array>
-
 namespace {
 
 using enum ControlKind;
 
-constexpr std::array<ControlTemplate, 10> kTemplate = {{
+constexpr ControlTemplate kTemplate[] = {
     {1059, GroupBox, nullptr, 7, 7, 247, 92},
     {1060, StaticText, "Maximum Concurrent Installations", 16, 24, 164, 18},
     {1061, Edit, nullptr, 190, 22, 54, 13},
@@ -17,7 +15,7 @@ constexpr std::array<ControlTemplate, 10> kTemplate = {{
     {1066, StaticText, "Retry Delay (Minutes)", 16, 76, 164, 18},
     {1067, Edit, nullptr, 190, 74, 54, 13},
     {1068, Spin, nullptr, 0, 0, 0, 0},
-}};
+};
 
 constexpr QSize kTemplateSize(261, 165);
 
