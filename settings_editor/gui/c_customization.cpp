@@ -41,6 +41,8 @@ CCustomization::CCustomization(QWidget* parent) : QDialog(parent) {
 
   m_tabs = new QTabWidget(this);
   m_tabs->setObjectName(QStringLiteral("tabs"));
+  // Every tab stays in sight, as on a sheet whose tabs stack: the sheet widens to hold them all.
+  m_tabs->setUsesScrollButtons(false);
   m_pages = MakeSettingsPages(*this, m_tabs);
   for (CPropertyPage* page : m_pages) m_tabs->addTab(page, page->TabTitle());
 
@@ -98,6 +100,17 @@ void CCustomization::InitialiseWindow() {
   startPage->EnsureControlsCreated();
   m_model.SetPage(m_shownPage, startPage);
   m_bookkeeping.StartWindow(m_shownPage);
+  FocusFirstControl(startPage);
+}
+
+void CCustomization::FocusFirstControl(CPropertyPage* page) {
+  // The sheet opens with the keyboard in the start page's first control, in template order.
+  for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if ((control->focusPolicy() & Qt::TabFocus) != 0 && control->isEnabled()) {
+      control->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
 }
 
 void CCustomization::OnTabChanged(int page) {

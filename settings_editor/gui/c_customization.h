@@ -70,6 +70,7 @@ class CCustomization : public QDialog,
 
  private:
   void InitialiseWindow();
+  void FocusFirstControl(CPropertyPage* page);
   void OnTabChanged(int page);
   void OnSheetHelp();
   void OnHelpButton();
