@@ -30,6 +30,14 @@ CPropertyPage::CPropertyPage(int pageNumber, PageSheet& sheet,
   setObjectName(QString::fromUtf8(kPageTable[pageNumber].className));
 }
 
+CPropertyPage::~CPropertyPage() {
+  // Destroying the page takes the focus from its fields after the page classes are gone: that is
+  // no operator leaving a field, and no handler of theirs may run.
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    control->disconnect(this);
+  }
+}
+
 QString CPropertyPage::TabTitle() const {
   return QString::fromUtf8(kPageTable[m_pageNumber].tabTitle);
 }

@@ -42,6 +42,7 @@ class CPropertyPage : public QWidget, public SettingsPage {
  public:
   CPropertyPage(int pageNumber, PageSheet& sheet, std::span<const ControlTemplate> controls,
                 QSize templateSize, QWidget* parent = nullptr);
+  ~CPropertyPage() override;
 
   int PageNumber() const { return m_pageNumber; }
   QString TabTitle() const;

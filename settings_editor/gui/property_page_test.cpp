@@ -206,6 +206,10 @@ TEST_F(PropertyPageTest, NothingOverlapsLeavesThePageOrCutsACaption) {
             << label->text().toStdString();
       }
       if (qobject_cast<QGroupBox*>(control) == nullptr) placed.push_back(control);
+      // Group boxes drawn over a control would take its clicks.
+      if (control->focusPolicy() != Qt::NoFocus) {
+        EXPECT_EQ(page.childAt(control->geometry().center()), control) << name.toStdString();
+      }
     }
     for (std::size_t i = 0; i < placed.size(); ++i) {
       for (std::size_t j = i + 1; j < placed.size(); ++j) {
