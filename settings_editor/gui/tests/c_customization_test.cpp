@@ -142,6 +142,7 @@ TEST_F(CustomizationSheetTest, StartsWithItsCaptionTabsButtonsAndOnlyTheStartPag
 
   EXPECT_EQ(Field(0, 1001)->text(), "300");
   EXPECT_EQ(Field(0, 1003)->text(), "6");
+  EXPECT_EQ(m_sheet->focusWidget(), Field(0, 1013)) << "the keyboard starts in the first control";
   for (int page = 1; page < 6; ++page) {
     EXPECT_FALSE(m_sheet->Page(page)->HasControls()) << page;
     EXPECT_TRUE(m_sheet->Page(page)->findChildren<QWidget*>().isEmpty()) << page;
@@ -339,6 +340,17 @@ INSTANTIATE_TEST_SUITE_P(Ways, CustomizationCloseTest,
                            }
                            return std::string();
                          });
+
+TEST_F(CustomizationSheetTest, ActivateEventRestoresTheMinimisedSheet) {
+  StartDaemons();
+  OpenSheet();
+  m_sheet->showMinimized();
+  ASSERT_TRUE(m_sheet->isMinimized());
+  ASSERT_EQ(m_daemons.SendEditorEvent("wm_PMActivate"), 1);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !m_sheet->isMinimized(); }));
+  EXPECT_TRUE(m_sheet->isVisible());
+  EXPECT_FALSE(m_result.has_value());
+}
 
 TEST_F(CustomizationSheetTest, HelpOpensThePagesDocumentWithTheHelpViewer) {
   StartDaemons();
