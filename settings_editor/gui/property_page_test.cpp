@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/screenshot.h"
 #include "platform/testing/recorded_message_boxes.h"
 #include "settings_editor/core/page_table.h"
 #include "settings_editor/core/template_text.h"
@@ -218,7 +219,8 @@ TEST_F(PropertyPageTest, NothingOverlapsLeavesThePageOrCutsACaption) {
             << " and " << placed[j]->objectName().toStdString();
       }
     }
-    page.grab().save(QDir(pictures).filePath(QStringLiteral("page%1.png").arg(number)));
+    EXPECT_TRUE(platform::WriteScreenshot(
+        &page, QDir(pictures).filePath(QStringLiteral("page%1.png").arg(number)).toStdString()));
     page.hide();
   }
 }

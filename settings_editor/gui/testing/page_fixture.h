@@ -13,12 +13,13 @@
 
 namespace pages_testing {
 
+// Never destroyed: at exit it would go after the Qt state it needs.
 inline QApplication& TestApplication() {
   static int argc = 1;
   static char name[] = "pages_test";
   static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  static QApplication* application = new QApplication(argc, argv);
+  return *application;
 }
 
 class StandInSheet : public PageSheet {
