@@ -80,6 +80,7 @@ class RpcConnection {
  private:
   void SendStep();
   void ReceiveStep();
+  void DiscardStrayInput();
   bool ReadGaveBytes(ssize_t rc, int error, const char* checkpoint);
   int RecordFailure(SocketOperation operation, const char* checkpoint, int error);
   long ElapsedMilliseconds() const;

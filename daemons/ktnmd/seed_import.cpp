@@ -2,10 +2,8 @@
 
 #include <strings.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "daemons/ktnmd/decimal_text.h"
+#include "daemons/server/input_file.h"
 
 namespace ktnmd {
 namespace {
@@ -111,15 +109,14 @@ bool ImportSeed(NmStore& store, const std::vector<SeedSection>& sections, const 
 }
 
 bool ImportSeedFile(NmStore& store, const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    if (error) *error = "cannot read the seed file " + path;
+  std::string text;
+  std::string reason;
+  if (!daemons::ReadRegularFile(path, text, reason)) {
+    if (error) *error = "cannot read the seed file " + path + ": " + reason;
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
   std::vector<SeedSection> sections;
-  if (!ParseSeed(text.str(), path, sections, error)) return false;
+  if (!ParseSeed(text, path, sections, error)) return false;
   return ImportSeed(store, sections, path, error);
 }
 

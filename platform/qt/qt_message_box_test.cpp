@@ -127,11 +127,10 @@ TEST_F(QtMessageBoxTest, OurMessagesFlowWhileABoxIsOpen) {
   const MessageId event = RegisterMessage("wm_Event");
   testing::Recorder recorder;
   const WindowHandle window = testing::MakeRecordingWindow(recorder);
-  const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
-  const int sender = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address = testing::Loopback(0);
-  ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  address = testing::Loopback(testing::BoundPort(receiver));
+  const int receiver = BoundLoopbackSocket(SOCK_DGRAM, 0);
+  ASSERT_GE(receiver, 0);
+  const int sender = NewSocket(SOCK_DGRAM);
+  sockaddr_in address = LoopbackAddress(BoundPort(receiver));
   ASSERT_TRUE(Facility().SelectSocketEvents(receiver, window, event, kSocketReadable));
 
   std::vector<bool> boxOpenAtMessage;

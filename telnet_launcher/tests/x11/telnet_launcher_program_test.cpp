@@ -18,9 +18,9 @@
 
 #include "platform/profile_file.h"
 #include "platform/scripted_message_boxes.h"
+#include "platform/testing/child_reaper.h"
+#include "platform/testing/xvfb_server.h"
 #include "telnet_launcher/tests/temp_directory.h"
-#include "telnet_launcher/tests/x11/child_reaper.h"
-#include "telnet_launcher/tests/x11/xvfb_server.h"
 
 extern char** environ;
 
@@ -85,9 +85,9 @@ std::vector<std::string> Lines(const std::string& path) {
 class TelnetLauncherProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!launcher_testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!platform::testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     // Telnet outlives the launcher; it becomes our child, so that TearDown can wait for it.
-    ASSERT_TRUE(launcher_testing::AdoptOrphans());
+    ASSERT_TRUE(platform::testing::AdoptOrphans());
     ASSERT_TRUE(m_server.Start()) << "no free display for Xvfb";
     setenv("DISPLAY", m_server.DisplayName().c_str(), 1);
     setenv("KT_PROFILE_DIR", m_dir.Path().c_str(), 1);
@@ -96,7 +96,7 @@ class TelnetLauncherProgram : public ::testing::Test {
 
   void TearDown() override {
     m_server.Stop();
-    EXPECT_TRUE(launcher_testing::ReapChildren(std::chrono::seconds(10)))
+    EXPECT_TRUE(platform::testing::ReapChildren(std::chrono::seconds(10)))
         << "a process of the run outlived its X server";
   }
 
@@ -120,7 +120,7 @@ class TelnetLauncherProgram : public ::testing::Test {
     EXPECT_EQ(std::count(sections.begin(), sections.end(), run.Value("launcher_pid")), 0);
   }
 
-  launcher_testing::XvfbServer m_server;
+  platform::testing::XvfbServer m_server;
   launcher_testing::TempDirectory m_dir;
   std::string m_boxLog = m_dir.File("boxes.log");
   std::string m_standInLog = m_dir.File("stand-in.log");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "telnet_launcher/tests/x11/xvfb_server.h"
+#include "platform/testing/xvfb_server.h"
 
 namespace launcher {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 class X11Windows : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!launcher_testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!platform::testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(m_server.Start());
     InstallX11ErrorTrap();
     m_display = XOpenDisplay(m_server.DisplayName().c_str());
@@ -50,7 +50,7 @@ class X11Windows : public ::testing::Test {
                     static_cast<int>(items.size()));
   }
 
-  launcher_testing::XvfbServer m_server;
+  platform::testing::XvfbServer m_server;
   Display* m_display = nullptr;
   X11Atoms m_atoms;
 };
