@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTabWidget>
 #include <array>
 #include <memory>
 #include <string>
@@ -90,6 +91,23 @@ TEST_F(FieldClampTest, AKeptTextIsSavedAsAtoiReadsIt) {
   m_sheet.m_model.SaveAllSettings();
   EXPECT_EQ(page.ControlText(1064), "007");
   EXPECT_EQ(m_store.Value("AutoInstall", "Retries"), 7);
+}
+
+TEST_F(FieldClampTest, LeavingThePageForAnotherOneLeavesTheField) {
+  QTabWidget tabs;
+  CPropertyPage& page = Page(0);
+  tabs.addTab(&page, page.TabTitle());
+  tabs.addTab(new QLineEdit, QStringLiteral("other"));
+  ASSERT_TRUE(ShowActive(tabs));
+  QLineEdit* field = Field(1001);
+  field->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
+  field->selectAll();
+  QTest::keyClicks(field, "1");
+  tabs.setCurrentIndex(1);
+  EXPECT_EQ(page.ControlText(1001), "5");
+  tabs.removeTab(0);
+  page.setParent(nullptr);
 }
 
 TEST_F(FieldClampTest, OnlyTheOperatorLeavingTheFieldClampsIt) {

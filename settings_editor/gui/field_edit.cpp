@@ -6,9 +6,9 @@ FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void FieldEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  // A field that is being hidden or destroyed with its page is not left by the operator.
-  // The window is marked hidden before its platform window goes and takes the focus along.
-  if (event->reason() != Qt::PopupFocusReason && isVisible() && !window()->isHidden()) {
+  // A window that closes takes the focus along, but the operator did not leave the field; the
+  // window is marked hidden before that happens.
+  if (event->reason() != Qt::PopupFocusReason && !window()->isHidden()) {
     emit FocusLost();
   }
 }
