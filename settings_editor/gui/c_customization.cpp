@@ -85,8 +85,19 @@ QWidget* CCustomization::BoxOwner() {
 
 void CCustomization::setVisible(bool visible) {
   const bool firstShowing = visible && !m_windowInitialised;
-  if (firstShowing) InitialiseWindow();
+  if (firstShowing) {
+    m_initialising = true;
+    InitialiseWindow();
+    m_initialising = false;
+  }
   QDialog::setVisible(visible);
+  if (firstShowing && m_closedWhileInitialising) {
+    // Closed from within a box that the initialisation showed (wm_CloseNow arrives while an
+    // "Nm Error" box is open): the sheet ends as soon as its loop runs, instead of staying open.
+    QMetaObject::invokeMethod(
+        this, [this] { done(result()); }, Qt::QueuedConnection);
+    return;
+  }
   if (firstShowing) ScreenshotLater(m_shownPage);
 }
 
@@ -135,6 +146,12 @@ void CCustomization::reject() {
 }
 
 void CCustomization::done(int result) {
+  if (m_initialising) {
+    // Nothing to end yet: the window is not shown and no loop of the sheet's runs.
+    m_closedWhileInitialising = true;
+    setResult(result);
+    return;
+  }
   QDialog::done(result);
   m_windowExists = false;
 }

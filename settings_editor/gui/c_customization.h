@@ -81,6 +81,8 @@ class CCustomization : public QDialog,
   SheetBookkeeping m_bookkeeping{m_model, m_store};
   bool m_windowInitialised = false;
   bool m_windowExists = false;
+  bool m_initialising = false;
+  bool m_closedWhileInitialising = false;
   // The page on the screen, which the tab control is about to leave when it changes.
   int m_shownPage = 0;
 

@@ -66,11 +66,13 @@ class CustomizationSheetTest : public ::testing::Test {
 
   // The sheet constructed and shown as the program does, but without blocking: the test drives
   // it, and `Result` tells how it closed.
-  void OpenSheet() {
+  void OpenSheet(bool waitUntilShown = true) {
     m_sheet = std::make_unique<CCustomization>();
     QObject::connect(m_sheet.get(), &QDialog::finished, [this](int result) { m_result = result; });
     m_sheet->open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_sheet.get()));
+    if (waitUntilShown) {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(m_sheet.get()));
+    }
   }
   // As the program does once the sheet has returned.
   void SaveIfAccepted() {
@@ -394,6 +396,24 @@ TEST_F(CustomizationSheetTest, UnreachableNetworkManagerGivesOneBoxPerRequestAnd
   ASSERT_FALSE(m_boxes.Boxes().empty());
   for (const MessageBoxRequest& box : m_boxes.Boxes())
     ExpectBox(box, "Nm Error: error = 1", platform::kBoxOk, nullptr);
+}
+
+// wm_CloseNow can arrive while one of the thirty boxes of the start is open.
+TEST_F(CustomizationSheetTest, ClosedFromABoxOfTheStartTheSheetEndsInsteadOfStayingOpen) {
+  ASSERT_TRUE(m_daemons.StartPm()) << m_daemons.StartErrors();
+  std::vector<std::string> texts;
+  platform::SetMessageBoxPresenter([&](const MessageBoxRequest& box) {
+    texts.push_back(box.text);
+    if (texts.size() == 3) m_sheet->OnCloseNow();
+    return box.text == "Save Changes?" ? platform::kAnswerNo : platform::kAnswerOk;
+  });
+  OpenSheet(false);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return m_result.has_value(); }));
+  platform::SetMessageBoxPresenter({});
+  EXPECT_EQ(m_result, QDialog::Rejected);
+  EXPECT_FALSE(m_sheet->isVisible());
+  ASSERT_EQ(texts.size(), 31u);
+  EXPECT_EQ(texts[3], "Save Changes?");
 }
 
 TEST_F(CustomizationSheetTest, UnreachableProcessManagerShowsNoBoxAndHelpDoesNothing) {
