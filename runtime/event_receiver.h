@@ -24,7 +24,7 @@
 #include "platform/message_facility.h"
 #include "runtime/event_interfaces.h"
 #include "runtime/pm_protocol.h"
-#include "runtime/rpc_connection.h"
+#include "runtime/socket_operation.h"
 
 constexpr std::size_t kEventDatagramBufferSize = kEventDatagramLimit;
 constexpr std::uint16_t kFirstEventPort = 1024;

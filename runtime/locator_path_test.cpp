@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/rpc_connection.h"
+#include "runtime/locator_path.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <limits>
 #include <optional>
 
-#include "daemons/ktnmd/decimal_text.h"
 #include "daemons/server/request_fields.h"
+#include "platform/strict_decimal.h"
 
 namespace ktnmd {
 namespace {
@@ -16,7 +16,8 @@ using daemons::kResultSuccess;
 using daemons::ReplyWriter;
 
 std::optional<std::int32_t> AsInteger(const SettingValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return ParseDecimalInt32(*text);
+  if (const auto* text = std::get_if<std::string>(&value))
+    return platform::ParseDecimalInt32(*text, platform::SurroundingBlanks::Allowed);
   const std::int64_t number = std::get<std::int64_t>(value);
   if (number < std::numeric_limits<std::int32_t>::min() ||
       number > std::numeric_limits<std::int32_t>::max())

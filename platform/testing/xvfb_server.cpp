@@ -2,18 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
-#include <thread>
-#include <vector>
+
+#include "platform/testing/tied_child.h"
 
 namespace platform::testing {
 namespace {
@@ -21,28 +17,6 @@ namespace {
 constexpr int kFirstDisplay = 90;
 constexpr int kLastDisplay = 190;
 constexpr auto kStartLimit = std::chrono::seconds(10);
-constexpr auto kStopLimit = std::chrono::seconds(5);
-constexpr auto kPollInterval = std::chrono::milliseconds(20);
-
-// Waits up to `limit` for the child to end; true when it was reaped.
-bool Reap(pid_t pid, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    int status = 0;
-    const pid_t ended = waitpid(pid, &status, WNOHANG);
-    if (ended == pid || (ended < 0 && errno != EINTR)) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-}
-
-void EndAndReap(pid_t pid) {
-  kill(pid, SIGTERM);
-  if (!Reap(pid, kStopLimit)) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
-}
 
 bool DisplayTaken(int number) {
   const std::string n = std::to_string(number);
@@ -50,28 +24,11 @@ bool DisplayTaken(int number) {
          std::filesystem::exists("/tmp/.X" + n + "-lock");
 }
 
-// The server writes its display number to `readyFd` once it accepts clients. It gets SIGTERM when
-// the thread that started it ends, so that a test that crashes or is killed leaves no server.
+// The server writes its display number to `readyFd` once it accepts clients.
 pid_t SpawnXvfb(const std::string& program, const std::string& displayName, int readyFd) {
-  const std::string readyFdText = std::to_string(readyFd);
-  std::vector<std::string> words = {program,       displayName, "-displayfd", readyFdText,
-                                    "-nolisten",   "tcp",       "-screen",    "0",
-                                    "1024x768x24", "-nocursor", "-noreset"};
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  // Only async-signal-safe calls from here on.
-  if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
-  const int devNull = open("/dev/null", O_WRONLY);
-  if (devNull >= 0) {
-    dup2(devNull, 1);
-    dup2(devNull, 2);
-  }
-  execv(argv[0], argv.data());
-  _exit(127);
+  return SpawnTiedChild({program, displayName, "-displayfd", std::to_string(readyFd), "-nolisten",
+                         "tcp", "-screen", "0", "1024x768x24", "-nocursor", "-noreset"},
+                        readyFd);
 }
 
 // Reads the display number that a ready server writes; false when the server ended first (its
@@ -103,13 +60,9 @@ XvfbServer::~XvfbServer() {
 }
 
 std::optional<std::string> XvfbServer::Program() {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && access((dir + "/Xvfb").c_str(), X_OK) == 0) return dir + "/Xvfb";
-  }
-  return std::nullopt;
+  std::string path = FindOnPath("Xvfb");
+  if (path.empty()) return std::nullopt;
+  return path;
 }
 
 bool XvfbServer::Installed() {
@@ -127,14 +80,13 @@ bool XvfbServer::Start() {
   if (!program) return false;
   for (int number = kFirstDisplay; number <= kLastDisplay; ++number) {
     if (DisplayTaken(number)) continue;
+    // Close-on-exec, so that no other child keeps the pipe open; the server's end is kept open
+    // in the server alone.
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    // The server's end must survive exec; it is the only descriptor it inherits from the pipe.
-    const int readyFd = fcntl(fds[1], F_DUPFD, 3);
-    close(fds[1]);
     const std::string displayName = ":" + std::to_string(number);
-    const pid_t pid = SpawnXvfb(*program, displayName, readyFd);
-    close(readyFd);
+    const pid_t pid = SpawnXvfb(*program, displayName, fds[1]);
+    close(fds[1]);
     if (pid < 0) {
       close(fds[0]);
       return false;
