@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/temp_dir.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
 
@@ -34,7 +34,7 @@ class PageHelpTest : public ::testing::Test {
     });
   }
 
-  daemons::testing::TempDir m_dir;
+  platform::testing::TempDirectory m_dir;
   ScriptedPeer m_peer;
 };
 
