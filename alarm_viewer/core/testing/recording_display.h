@@ -1,8 +1,6 @@
 #pragma once
 // Test peers of the viewer's core: a display that keeps what it was told and a log of the calls,
-// settings with fixed answers, and a temporary directory per test.
-
-#include <stdlib.h>
+// settings with fixed answers, and file helpers over a test's temporary directory.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +11,7 @@
 
 #include "alarm_viewer/core/alarm_display.h"
 #include "alarm_viewer/core/alarm_log_settings.h"
+#include "platform/testing/temp_directory.h"
 
 class RecordingDisplay : public AlarmDisplay {
  public:
@@ -103,23 +102,10 @@ class FixedSettings : public AlarmLogSettings {
   std::string order;
 };
 
-// A fresh directory for one test, removed with it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kt_alarm_XXXXXX").string();
-    m_path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  // With a trailing "/", as the installation directory comes.
-  std::string Path() const { return m_path.string() + "/"; }
-
- private:
-  std::filesystem::path m_path;
-};
+// A test's temporary directory with a trailing "/", as the installation directory comes.
+inline std::string Slashed(const platform::testing::TempDirectory& directory) {
+  return directory.Path() + "/";
+}
 
 inline void WriteFile(const std::string& path, const std::string& content) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_directory.h"
 #include "runtime/community_key.h"
 #include "settings_editor/core/llc_enable_rule.h"
 #include "settings_editor/core/testing/expected_requests.h"
@@ -22,16 +23,13 @@ namespace {
 class CustomizationModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/customization_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_profileDir = pattern;
+    m_profileDir = m_directory.Path();
     setenv("KT_PROFILE_DIR", m_profileDir.c_str(), 1);
     for (int page = 0; page < kPageCount; ++page) m_model.SetPage(page, &m_pages[page]);
   }
   void TearDown() override {
     SetMainCustomizationModel(nullptr);
     unsetenv("KT_PROFILE_DIR");
-    std::filesystem::remove_all(m_profileDir);
   }
 
   // As the sheet runs: load, then every page filled on its first showing.
@@ -53,6 +51,7 @@ class CustomizationModelTest : public ::testing::Test {
     m_model.SaveAllSettings();
   }
 
+  platform::testing::TempDirectory m_directory;
   std::string m_profileDir;
   RecordingStore m_store;
   CustomizationModel m_model{m_store};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_directory.h"
 #include "runtime/diag_log.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
@@ -25,9 +26,7 @@ namespace fs = std::filesystem;
 class SheetBookkeepingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/sheet_bookkeeping_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
+    m_dir = m_directory.Path();
     fs::create_directories(m_dir / "inst" / "logs");
     setenv("KT_PROFILE_DIR", m_dir.c_str(), 1);
     unsetenv("DISPLAY");
@@ -38,7 +37,6 @@ class SheetBookkeepingTest : public ::testing::Test {
     SetMainCustomizationModel(nullptr);
     LogSetLevel(0);
     unsetenv("KT_PROFILE_DIR");
-    fs::remove_all(m_dir);
   }
 
   // The pages whose windows exist are attached, as the sheet attaches a page at its first showing.
@@ -62,6 +60,7 @@ class SheetBookkeepingTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  platform::testing::TempDirectory m_directory;
   fs::path m_dir;
   RecordingStore m_store;
   CustomizationModel m_model{m_store};
