@@ -21,7 +21,9 @@
 #include "daemons/server/reply_writer.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/sockets.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 
 namespace {
@@ -38,17 +40,9 @@ class BlockingClient {
  public:
   explicit BlockingClient(const Bytes& body) {
     m_frame = daemons::FrameOf(body);
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_fd = platform::ConnectedLoopbackSocket(gPort);
     const int on = 1;
-    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(gPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      ::close(m_fd);
-      m_fd = -1;
-    }
+    if (m_fd >= 0) ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   }
   ~BlockingClient() {
     if (m_fd >= 0) ::close(m_fd);
@@ -119,7 +113,7 @@ BENCHMARK(BM_SixteenClientsGetInt)->Threads(16)->MinTime(1.0)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  daemons::testing::TempDir dir;
+  platform::testing::TempDirectory dir;
   setenv("TEMP", dir.Path().c_str(), 1);
   setenv("KT_PROFILE_DIR", dir.Path().c_str(), 1);
   if (!daemons::testing::WriteTextFile(dir.File("seed.ini"), "[SNMP]\nPollInterval=75\n")) return 1;

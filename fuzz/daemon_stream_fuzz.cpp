@@ -24,6 +24,7 @@
 #include "daemons/ktpmd/pm_procedures.h"
 #include "daemons/server/procedure_dispatcher.h"
 #include "daemons/server/request_frame_reader.h"
+#include "runtime/pm_protocol.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ std::vector<Bytes> ModelFrames(const Bytes& stream, bool& broken) {
 void PointEventsAtUs(Bytes& body, std::uint16_t port) {
   if (body.size() < 8) return;
   const auto procedure = static_cast<std::int32_t>(BigEndian(body.data()));
-  if (procedure != ktpmd::kRegister && procedure != ktpmd::kProcedure4) return;
+  if (procedure != kPmRegister && procedure != kPmProcedure4) return;
   body[4] = body[5] = 0;
   body[6] = static_cast<unsigned char>(port >> 8);
   body[7] = static_cast<unsigned char>(port);
@@ -132,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   unsigned char datagram[65536];
   for (ssize_t got; (got = ::recv(daemon.eventSocket, datagram, sizeof datagram, 0)) >= 0;)
-    Check(static_cast<std::size_t>(got) <= ktpmd::kEventDatagramLimit);
+    Check(static_cast<std::size_t>(got) <= kEventDatagramLimit);
   // The connection ends with the input, and its registration with it, as the server does it.
   daemon.state.registry.Forget(kConnection);
   return 0;

@@ -4,14 +4,15 @@
 //
 // Input: the file's text up to the first NUL; after it, the argument (up to a second NUL).
 
-#include <charconv>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "daemons/ktpmd/program_table.h"
 #include "platform/process.h"
+#include "platform/strict_decimal.h"
 
 namespace {
 
@@ -38,11 +39,9 @@ std::map<std::int32_t, std::string> Entries(const std::string& text) {
     const std::size_t equals = line.find('=');
     Check(equals != std::string::npos);
     const std::string number = Trimmed(line.substr(0, equals));
-    std::int32_t program = 0;
-    const auto [at, result] =
-        std::from_chars(number.data(), number.data() + number.size(), program);
-    Check(result == std::errc() && at == number.data() + number.size());
-    entries[program] = Trimmed(line.substr(equals + 1));
+    const std::optional<std::int32_t> program = platform::ParseDecimalInt32(number);
+    Check(program.has_value());
+    entries[*program] = Trimmed(line.substr(equals + 1));
   }
   return entries;
 }

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "daemons/ktnmd/decimal_text.h"
 #include "daemons/ktnmd/nm_store.h"
 #include "daemons/ktnmd/seed_file.h"
 #include "daemons/ktnmd/seed_import.h"
+#include "platform/strict_decimal.h"
 
 namespace {
 
@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const ktnmd::SeedSection& section : sections) {
     if (IsUnitSection(section.name)) continue;
     for (const ktnmd::SeedEntry& entry : section.entries) {
-      const std::optional<std::int32_t> number = ktnmd::ParseDecimalInt32(entry.value);
+      const std::optional<std::int32_t> number =
+          platform::ParseDecimalInt32(entry.value, platform::SurroundingBlanks::Allowed);
       given[{Folded(section.name), Folded(entry.key)}] =
           number ? SettingValue(std::int64_t{*number}) : SettingValue(entry.value);
     }

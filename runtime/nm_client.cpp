@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "runtime/call_and_check.h"
 #include "runtime/diag_log.h"
 #include "runtime/locator_file.h"
 

@@ -8,8 +8,10 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/window_front.h"
+#include "runtime/call_and_check.h"
 #include "runtime/diag_log.h"
 #include "runtime/locator_file.h"
+#include "runtime/locator_path.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_interfaces.h"
 #include "runtime/event_receiver.h"
+#include "runtime/pm_protocol.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/wire.h"
 
@@ -28,18 +29,6 @@
 constexpr std::uint16_t kNoEventReceiver = 0xFFFF;
 // Names passed to procedure 7 are cut to this many characters.
 constexpr int kProgramNameLimit = 15;
-
-// Procedure numbers of ktpmd.
-enum PmProcedure : std::int32_t {
-  kPmProcedure2 = 2,
-  kPmRegister = 3,
-  kPmProcedure4 = 4,
-  kPmStartProgram = 7,
-  kPmGetEventId = 12,
-  kPmProcedure13 = 13,
-  kPmFindWindow = 14,
-  kPmProcedure15 = 15,
-};
 
 // The port that ktpmd's locator file names: its first number as an unsigned 16-bit value, as
 // scanf's %hu reads it. Nothing when the text holds no number.

@@ -1,7 +1,5 @@
 #include "runtime/rpc_connection.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
@@ -87,30 +85,21 @@ bool RpcConnection::Open(std::uint16_t port) {
     return false;
   }
 
-  int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int socket = platform::NewSocket(SOCK_STREAM);
   if (socket < 0) {
     RecordFailure(SocketOperation::Socket, "ckp16", errno);
     platform::SocketCleanup();
     return false;
   }
 
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (platform::ConnectLoopback(socket, port) != 0) {
     RecordFailure(SocketOperation::Connect, "ckp15", errno);
     platform::CloseSocket(socket);
     platform::SocketCleanup();
     return false;
   }
 
-  sockaddr_in local{};
-  socklen_t localLength = sizeof local;
-  std::uint16_t localPort = 0;
-  if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) == 0) {
-    localPort = ntohs(local.sin_port);
-  }
+  const std::uint16_t localPort = platform::BoundPort(socket);
   if (localPort == 0) {
     platform::CloseSocket(socket);
     platform::SocketCleanup();

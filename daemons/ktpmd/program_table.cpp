@@ -1,9 +1,10 @@
 #include "daemons/ktpmd/program_table.h"
 
-#include <charconv>
+#include <optional>
 #include <sstream>
 
 #include "daemons/server/input_file.h"
+#include "platform/strict_decimal.h"
 
 namespace ktpmd {
 namespace {
@@ -70,17 +71,14 @@ bool ProgramTable::LoadText(const std::string& text, const std::string& source,
     if (entry.empty() || entry[0] == '#' || entry[0] == ';') continue;
     const auto equals = entry.find('=');
     const std::string number = equals == std::string::npos ? "" : Trimmed(entry.substr(0, equals));
-    std::int32_t program = 0;
-    const auto [end, result] =
-        std::from_chars(number.data(), number.data() + number.size(), program);
+    const std::optional<std::int32_t> program = platform::ParseDecimalInt32(number);
     const std::string commandTemplate =
         equals == std::string::npos ? "" : Trimmed(entry.substr(equals + 1));
-    if (number.empty() || result != std::errc() || end != number.data() + number.size() ||
-        commandTemplate.empty()) {
+    if (!program || commandTemplate.empty()) {
       *error = source + ":" + std::to_string(lineNumber) + ": expected NUMBER=COMMAND";
       return false;
     }
-    m_templates[program] = commandTemplate;
+    m_templates[*program] = commandTemplate;
   }
   return true;
 }

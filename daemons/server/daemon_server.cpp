@@ -13,6 +13,7 @@
 
 #include "daemons/server/reply_writer.h"
 #include "daemons/server/request_frame_reader.h"
+#include "platform/sockets.h"
 
 namespace daemons {
 namespace {
@@ -67,18 +68,14 @@ bool DaemonServer::Listen(std::uint16_t port, std::string* error) {
     if (error) *error = "cannot create the wake pipe";
     return false;
   }
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int fd = platform::NewSocket(SOCK_STREAM, true);
   if (fd < 0) {
     if (error) *error = ErrnoText("socket");
     return false;
   }
   const int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+  if (platform::BindLoopback(fd, port) != 0) {
     if (error) *error = ErrnoText("bind");
     close(fd);
     return false;
@@ -88,14 +85,14 @@ bool DaemonServer::Listen(std::uint16_t port, std::string* error) {
     close(fd);
     return false;
   }
-  socklen_t length = sizeof address;
-  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+  const std::uint16_t boundPort = platform::BoundPort(fd);
+  if (boundPort == 0) {
     if (error) *error = ErrnoText("getsockname");
     close(fd);
     return false;
   }
   m_listenFd = fd;
-  m_port = ntohs(address.sin_port);
+  m_port = boundPort;
   rlimit descriptors{};
   const bool known =
       getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY;

@@ -1,7 +1,5 @@
 #include "daemons/server/locator_claim.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -10,13 +8,14 @@
 #include "daemons/server/daemon_locator_file.h"
 #include "platform/environment.h"
 #include "platform/locator_directory.h"
+#include "platform/sockets.h"
 
 namespace daemons {
 namespace {
 
 // The first number of an existing file, when it names a port.
 std::optional<std::uint16_t> PortNamedBy(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::FILE* file = std::fopen(path.c_str(), "re");
   if (file == nullptr) return std::nullopt;
   long port = 0;
   const bool read = std::fscanf(file, "%ld", &port) == 1;
@@ -28,16 +27,10 @@ std::optional<std::uint16_t> PortNamedBy(const std::string& path) {
 }  // namespace
 
 bool PortAnswers(std::uint16_t port) {
-  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int socket = platform::ConnectedLoopbackSocket(port);
   if (socket < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool answered =
-      ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   ::close(socket);
-  return answered;
+  return true;
 }
 
 LocatorClaim ClaimLocatorFile(const std::string& fileName) {

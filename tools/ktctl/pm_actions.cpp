@@ -6,6 +6,7 @@
 
 #include "platform/message_facility.h"
 #include "runtime/pm_client.h"
+#include "runtime/pm_protocol.h"
 #include "tools/ktctl/pm_event_fields.h"
 #include "tools/ktctl/pm_event_printer.h"
 #include "tools/ktctl/request_failure.h"
@@ -13,7 +14,6 @@
 namespace ktctl {
 namespace {
 
-constexpr std::int32_t kSendEventProcedure = 1000;
 constexpr std::chrono::milliseconds kSignalCheckInterval{100};
 
 volatile std::sig_atomic_t g_listenSignalled = 0;
@@ -101,7 +101,7 @@ int PmListenAction(std::int32_t program, std::FILE* out, std::FILE* err) {
 int PmSendEventAction(std::int32_t program, const std::string& eventName,
                       const std::vector<std::string>& fields, std::FILE* out, std::FILE* err) {
   MessageWriter request;
-  request.PutInt32(kSendEventProcedure);
+  request.PutInt32(kPmSendEvent);
   request.PutInt32(program);
   request.PutString(eventName.c_str());
   std::string error;

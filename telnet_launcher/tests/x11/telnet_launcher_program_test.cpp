@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -18,9 +19,9 @@
 
 #include "platform/profile_file.h"
 #include "platform/scripted_message_boxes.h"
-#include "telnet_launcher/tests/temp_directory.h"
-#include "telnet_launcher/tests/x11/child_reaper.h"
-#include "telnet_launcher/tests/x11/xvfb_server.h"
+#include "platform/testing/child_reaper.h"
+#include "platform/testing/temp_directory.h"
+#include "platform/testing/xvfb_server.h"
 
 // Xlib last: its macros None and Bool would break the headers above.
 #include <X11/Xatom.h>
@@ -89,9 +90,9 @@ std::vector<std::string> Lines(const std::string& path) {
 class TelnetLauncherProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!launcher_testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!platform::testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     // Telnet outlives the launcher; it becomes our child, so that TearDown can wait for it.
-    ASSERT_TRUE(launcher_testing::AdoptOrphans());
+    ASSERT_TRUE(platform::testing::AdoptOrphans());
     ASSERT_TRUE(m_server.Start()) << "no free display for Xvfb";
     setenv("DISPLAY", m_server.DisplayName().c_str(), 1);
     setenv("KT_PROFILE_DIR", m_dir.Path().c_str(), 1);
@@ -99,8 +100,9 @@ class TelnetLauncherProgram : public ::testing::Test {
   }
 
   void TearDown() override {
+    unsetenv("KT_MESSAGE_BOX_ANSWERS");
     m_server.Stop();
-    EXPECT_TRUE(launcher_testing::ReapChildren(std::chrono::seconds(10)))
+    EXPECT_TRUE(platform::testing::ReapChildren(std::chrono::seconds(10)))
         << "a process of the run outlived its X server";
   }
 
@@ -124,8 +126,8 @@ class TelnetLauncherProgram : public ::testing::Test {
     EXPECT_EQ(std::count(sections.begin(), sections.end(), run.Value("launcher_pid")), 0);
   }
 
-  launcher_testing::XvfbServer m_server;
-  launcher_testing::TempDirectory m_dir;
+  platform::testing::XvfbServer m_server;
+  platform::testing::TempDirectory m_dir;
   std::string m_boxLog = m_dir.File("boxes.log");
   std::string m_standInLog = m_dir.File("stand-in.log");
   std::string m_registrationFile = m_dir.File("KTREG.INI");
@@ -211,6 +213,20 @@ TEST_F(TelnetLauncherProgram, CommandThatCannotStartShowsCommandLineAndErrno) {
   EXPECT_EQ(ReadMessageBoxLog(m_boxLog), expected);
 }
 
+// The launcher's boxes offer OK alone: a scripted Yes is a usage error that ends it with status 2
+// at that box.
+TEST_F(TelnetLauncherProgram, ScriptedAnswerThatTheBoxDoesNotOfferEndsItWithStatus2) {
+  UseTelnetCommand("/nonexistent/telnet");
+  setenv("KT_MESSAGE_BOX_ANSWERS", "yes", 1);
+  const ProgramRun run = Request({}, {"-Ahost1", "-OPort12"});
+  EXPECT_EQ(run.Value("exit"), "2") << run.output << run.errors;
+  EXPECT_NE(run.errors.find("KT_MESSAGE_BOX_ANSWERS: answer 1 (YES) is not a button of box 1 "
+                            "\"Error Starting Windows Telnet\" (buttons: OK)"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_TRUE(ReadMessageBoxLog(m_boxLog).empty());
+}
+
 const std::vector<LoggedBox> kWindowNotFoundBoxes = {
     {"GetWinTelnetInfo Failed", "Unable To Locate Application Window", "OK", "error", "OK"},
     {"Error Starting Windows Telnet", "Window Not Found", "OK", "error", "OK"}};
@@ -239,7 +255,7 @@ TEST_F(TelnetLauncherProgram, WaitsHiddenUntilEndedFromOutside) {
 }
 
 TEST(TelnetLauncherWithoutDisplay, SaysSoAndExitsWithOne) {
-  launcher_testing::TempDirectory dir;
+  platform::testing::TempDirectory dir;
   unsetenv("DISPLAY");
   const ProgramRun run = RunProgram({KT_TELNET_LAUNCHER, "-Ahost1"}, dir.Path());
   ASSERT_TRUE(WIFEXITED(run.status));
