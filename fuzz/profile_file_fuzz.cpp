@@ -1,22 +1,19 @@
-// The profile-file reader and writer over any file: the input's file is written to TMPDIR and
-// read for a section and key of the input's choosing; then a value is written there and must
-// read back as written, the other sections must stay, and deleting the section must leave the
-// default.
+// The profile-file reader and writer over any file: the input's file is written to a directory of
+// the run's own and read for a section and key of the input's choosing; then a value is written
+// there and must read back as written, the other sections must stay, and deleting the section must
+// leave the default.
 //
 // Input: bytes 0-2 give the lengths (0-15) of the section, the key and the value, which follow;
 // the rest is the file.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/profile_file.h"
+#include "platform/testing/temp_directory.h"
 
 namespace {
 
@@ -24,18 +21,10 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
+// The directory goes with the program's statics at its end.
 const std::string& ProfilePath() {
-  static const std::string path = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/profile_fuzz.XXXXXX";
-    Check(::mkdtemp(pattern.data()) != nullptr);
-    static const std::string directory = pattern;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(directory, ignored);
-    });
-    return pattern + "/drelman.ini";
-  }();
+  static const platform::testing::TempDirectory directory;
+  static const std::string path = directory.File("drelman.ini");
   return path;
 }
 

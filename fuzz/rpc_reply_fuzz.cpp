@@ -23,13 +23,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/message_facility.h"
 #include "platform/sockets.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/event_interfaces.h"
 #include "runtime/nm_client.h"
 #include "runtime/pm_client.h"
@@ -98,7 +98,7 @@ platform::MessageResult FeederProcedure(platform::WindowHandle, platform::Messag
 }
 
 struct Daemon {
-  std::string directory;
+  platform::testing::TempDirectory directory;
   int listener = -1;
   std::uint16_t port = 0;
   QuietNmErrors nmErrors;
@@ -108,10 +108,6 @@ struct Daemon {
 Daemon& TheDaemon() {
   static Daemon* daemon = [] {
     auto* d = new Daemon;
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/rpc_reply_fuzz.XXXXXX";
-    Check(::mkdtemp(pattern.data()) != nullptr);
-    d->directory = pattern;
     d->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -122,9 +118,9 @@ Daemon& TheDaemon() {
     Check(::getsockname(d->listener, reinterpret_cast<sockaddr*>(&address), &length) == 0);
     d->port = ntohs(address.sin_port);
     for (const char* name : {"/ktnmd.dat", "/ktpmd.dat"}) {
-      std::ofstream(pattern + name) << d->port << "\n";
+      std::ofstream(d->directory.Path() + name) << d->port << "\n";
     }
-    ::setenv("TEMP", pattern.c_str(), 1);
+    ::setenv("TEMP", d->directory.Path().c_str(), 1);
     NmSetErrorHandler(&d->nmErrors);
     SetRegisteredHandler(&d->pmHandler);
 
@@ -138,10 +134,8 @@ Daemon& TheDaemon() {
     Check(facility.SelectSocketEvents(g_feeder.tickRead, window,
                                       platform::RegisterMessage("wm_FuzzTick"),
                                       platform::kSocketReadable));
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(TheDaemon().directory, ignored);
-    });
+    // The directory goes when the daemon does, at the program's end.
+    std::atexit([] { delete &TheDaemon(); });
     return d;
   }();
   return *daemon;

@@ -1,13 +1,10 @@
 // The seed import over any text: ParseSeed takes its shape, ImportSeed stores it all or nothing
-// in a real store (a SQLite file under TMPDIR, kept for the whole run). After every input each
-// setting the seed names holds what the seed last gave it when the import succeeded, and what it
-// held before when the import was refused.
-
-#include <unistd.h>
+// in a real store (a SQLite file in a directory of the run's own, kept for the whole run). After
+// every input each setting the seed names holds what the seed last gave it when the import
+// succeeded, and what it held before when the import was refused.
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +16,7 @@
 #include "daemons/ktnmd/seed_file.h"
 #include "daemons/ktnmd/seed_import.h"
 #include "platform/strict_decimal.h"
+#include "platform/testing/temp_directory.h"
 
 namespace {
 
@@ -29,7 +27,7 @@ void Check(bool condition) {
 }
 
 struct Store {
-  std::string directory;
+  platform::testing::TempDirectory directory;
   std::unique_ptr<ktnmd::NmStore> store;
   // What the store holds, by folded section and key, as the successful imports left it.
   std::map<std::pair<std::string, std::string>, SettingValue> model;
@@ -40,19 +38,13 @@ Store* g_store = nullptr;
 Store& TheStore() {
   if (g_store) return *g_store;
   g_store = new Store;
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/seed_import_fuzz.XXXXXX";
-  Check(::mkdtemp(pattern.data()) != nullptr);
-  g_store->directory = pattern;
   std::string error;
-  g_store->store = ktnmd::NmStore::Open(pattern + "/store.db", &error);
+  g_store->store = ktnmd::NmStore::Open(g_store->directory.File("store.db"), &error);
   Check(g_store->store != nullptr);
+  // The store closes before its directory goes.
   std::atexit([] {
-    const std::string directory = g_store->directory;
     delete g_store;
     g_store = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
   });
   return *g_store;
 }
