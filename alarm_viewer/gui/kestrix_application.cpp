@@ -1,0 +1,5 @@
+#include "alarm_viewer/gui/kestrix_application.h"
+
+#include <QApplication>
+
+int RunKestrix(QApplication& application) { return application.exec(); }
