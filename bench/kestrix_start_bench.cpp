@@ -275,7 +275,12 @@ void BM_StartGoals(benchmark::State& state) {
   state.counters["memory_ratio"] = memoryRatio;
   std::printf("\nkestrix start, %d rounds, day of %lld lines (%.1f MB):\n", kRounds,
               static_cast<long long>(kDayLines), fileBytes / 1e6);
-  std::printf("  medians: toolkit %.1f ms, ReadLog %.1f ms, kestrix %.1f ms\n",
+  std::printf("  rounds (toolkit + ReadLog -> kestrix, ms):");
+  for (std::size_t i = 0; i < ratio.values.size(); ++i) {
+    std::printf(" %.0f+%.0f->%.0f", toolkit.values[i] * 1e3, read.values[i] * 1e3,
+                kestrix.values[i] * 1e3);
+  }
+  std::printf("\n  medians: toolkit %.1f ms, ReadLog %.1f ms, kestrix %.1f ms\n",
               toolkit.Median() * 1e3, read.Median() * 1e3, kestrix.Median() * 1e3);
   std::printf("  kestrix / (toolkit + ReadLog), median: %.3f (goal <= %.1f: %s)\n", ratio.Median(),
               kMedianGoal, ratio.Median() <= kMedianGoal ? "holds" : "MISSED");
