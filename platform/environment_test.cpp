@@ -52,8 +52,8 @@ TEST(EnvironmentTest, LocatorDirectoryIsTempAsItStandsOrTmp) {
 
 TEST(MessageBoxTest, GoesThroughTheInstalledPresenter) {
   std::vector<std::string> shown;
-  SetMessageBoxPresenter([&](const std::string& text, const std::string& caption, unsigned style) {
-    shown.push_back(caption + "|" + text + "|" + std::to_string(style));
+  SetMessageBoxPresenter([&](const MessageBoxRequest& request) {
+    shown.push_back(request.caption + "|" + request.text + "|" + std::to_string(request.style));
     return kAnswerNo;
   });
   EXPECT_EQ(ShowMessageBox("Nm Error: error = 1", "Pellaro", kBoxYesNo), kAnswerNo);

@@ -71,7 +71,6 @@ TEST(SocketsTest, LoopbackAddresses) {
 }
 
 TEST(SocketsTest, CallsKeepTheirErrorAndNeverRaiseSigpipe) {
-  InstallFacility(MakePollMessageFacility());
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, pair), 0);
   char byte = 0;

@@ -14,6 +14,8 @@
 namespace {
 
 EventReceiver* g_mostRecentReceiver = nullptr;
+// Calls waiting for their replies, over all connections.
+int g_receptionSuspensions = 0;
 
 platform::MessageResult ReceiverWindowProcedure(platform::WindowHandle window,
                                                 platform::MessageId message, platform::WParam,
@@ -42,6 +44,14 @@ bool AcceptEventSender(const sockaddr* sender, socklen_t length) {
 bool SetEventReception(bool on) {
   if (g_mostRecentReceiver == nullptr) return false;
   return g_mostRecentReceiver->SetReception(on);
+}
+
+void SuspendEventReception() {
+  if (g_receptionSuspensions++ == 0) SetEventReception(false);
+}
+
+void ResumeEventReception() {
+  if (g_receptionSuspensions > 0 && --g_receptionSuspensions == 0) SetEventReception(true);
 }
 
 EventReceiver::EventReceiver(std::uint16_t firstPort, std::uint16_t lastPort)
@@ -78,7 +88,7 @@ bool EventReceiver::Open(std::uint16_t requestedPort) {
     return false;
   }
 
-  m_socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+  m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (m_socket < 0) {
     ReportFailure(SocketOperation::Socket, "ckp10", errno);
     platform::SocketCleanup();
@@ -107,6 +117,8 @@ bool EventReceiver::Open(std::uint16_t requestedPort) {
   }
   m_open = true;
   m_notifying = true;
+  // Opened by a handler while a call waits: its datagrams wait for the end of that call too.
+  if (g_receptionSuspensions > 0) SetReception(false);
   return true;
 }
 

@@ -53,7 +53,7 @@ NmClient* NmSharedClient() {
 }
 
 std::optional<std::uint16_t> ReadNmLocatorPort(const char* path) {
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = std::fopen(path, "re");
   if (file == nullptr) return std::nullopt;
   const std::optional<std::int16_t> number = ReadLocatorNumber(file);
   std::fclose(file);

@@ -38,7 +38,7 @@ void PutProgramIdentification(MessageWriter& request, std::int32_t programNumber
 bool PmClient::Connect(std::uint16_t eventPort) {
   char path[kLocatorPathCapacity];
   if (!LocatorPath(kLocatorFileName, path, sizeof path)) return false;
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = std::fopen(path, "re");
   if (file == nullptr) return false;
   unsigned short port = 0;
   const int fields = std::fscanf(file, "%hu", &port);
@@ -169,7 +169,6 @@ bool PmStartProgram(std::int32_t programNumber, const char* name, std::int32_t e
     LogMessage(1, "CmdLine == null string");
     return false;
   }
-  platform::ReapChildren();
   const platform::StartedProcess started = platform::StartProcess(commandLine);
   if (started.result < 32) {
     const std::string message =

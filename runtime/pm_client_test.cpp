@@ -57,9 +57,10 @@ class PmClientTest : public ::testing::Test {
   void SetUp() override {
     PmResetForTesting();
     ::setenv("TEMP", (m_log.Directory() + "/").c_str(), 1);
-    m_previousPresenter = platform::SetMessageBoxPresenter(
-        [this](const std::string& text, const std::string& caption, unsigned style) {
-          m_boxes.push_back(caption + ": " + text + " (" + std::to_string(style) + ")");
+    m_previousPresenter =
+        platform::SetMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
+          m_boxes.push_back(request.caption + ": " + request.text + " (" +
+                            std::to_string(request.style) + ")");
           return static_cast<int>(platform::kAnswerOk);
         });
     m_previousActivator = platform::SetWindowActivator(

@@ -135,6 +135,11 @@ void RpcConnection::Close() {
 }
 
 int RpcConnection::Transact(MessageWriter& request, MessageReader& reply) {
+  // A handler that runs during this connection's wait would take over the waiting call's state.
+  if (m_callWaiting) {
+    LogMessage(1, "Request refused: a call on this connection is still waiting");
+    return RpcFailed;
+  }
   m_request = &request;
   m_reply = &reply;
   reply.Release();
@@ -155,7 +160,8 @@ int RpcConnection::Transact(MessageWriter& request, MessageReader& reply) {
 
   m_startTime = std::chrono::steady_clock::now();
   LogMessage(2, "Start Request");
-  SetEventReception(false);
+  SuspendEventReception();
+  m_callWaiting = true;
 
   // The send happens in OnSocketEvent like all other socket work.
   platform::Facility().PostMessage(m_window, SocketReadyMessage(),
@@ -192,7 +198,8 @@ int RpcConnection::Transact(MessageWriter& request, MessageReader& reply) {
   m_frameSent = 0;
   // A refused reply leaves the rest of its bytes in the stream, which can no longer be trusted.
   if (m_closeAfterCall) Close();
-  SetEventReception(true);
+  m_callWaiting = false;
+  ResumeEventReception();
   return result;
 }
 

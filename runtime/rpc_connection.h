@@ -64,7 +64,9 @@ class RpcConnection {
   bool IsOpen() const { return m_localPort != 0; }
   void Close();
   // 0, RpcClosed, RpcFailed or RpcNotConnected. The reply reader must be empty on entry; the
-  // caller releases it afterwards whatever the result.
+  // caller releases it afterwards whatever the result. A call on a connection whose call still
+  // waits (made by a handler that runs during the wait) is refused at once with RpcFailed and a
+  // level-1 line; the waiting call goes on untouched.
   int Transact(MessageWriter& request, MessageReader& reply);
   // One readiness notification; called by the hidden window's procedure.
   void OnSocketEvent(int event);
@@ -111,6 +113,8 @@ class RpcConnection {
   // A readable or closed notification came while no request was out; the readable one is not
   // repeated until the socket is read, so the read follows the next send.
   bool m_readPending = false;
+  // A call of this connection is in its wait.
+  bool m_callWaiting = false;
 };
 
 // The result-code rule that both daemons' clients apply to every call: Transact; the result

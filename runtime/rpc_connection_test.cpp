@@ -9,6 +9,7 @@
 
 #include "platform/sockets.h"
 #include "runtime/testing/log_capture.h"
+#include "runtime/testing/nested_call_scenarios.h"
 #include "runtime/testing/scripted_peer.h"
 #include "runtime/testing/wait_task.h"
 
@@ -213,6 +214,15 @@ TEST_F(RpcConnectionTest, CallOnAnotherConnectionFromAHandlerDuringACall) {
   EXPECT_EQ(innerResult, 0);
   EXPECT_EQ(outerReply.length, 8);
   m_peer.Stop();  // its script looks at the other peer, which goes first
+}
+
+TEST(RpcNestedCalls, AnInnerCallOnAnotherConnectionLeavesEventsHeldUntilTheOuterCallEnds) {
+  ExpectEventHeldUntilTheOuterCallEnds();
+}
+
+TEST(RpcNestedCalls, ACallOnTheWaitingConnectionIsRefusedAndTheWaitingCallGetsItsReply) {
+  LogCapture log;
+  ExpectCallOnTheWaitingConnectionRefused(log);
 }
 
 TEST_F(RpcConnectionTest, CloseNotificationBetweenCallsIsClearedByNextCall) {

@@ -15,7 +15,9 @@ namespace platform {
 void InstallQtMessageBoxPresenter();
 
 // The owner handle of a box owned by `window`; null gives a box without an owner.
-inline BoxOwner BoxOwnerOf(QWidget* window) { return static_cast<void*>(window); }
+inline BoxOwner BoxOwnerOf(QWidget* window) {
+  return static_cast<void*>(window);
+}
 
 // A box owned by `owner` (none when null) through the installed presenter: the caption as window
 // title, exactly as given; the buttons and icon of `style`. Returns the answer.

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/profile_file.h"
-#include "telnet_launcher/message_box_log.h"
+#include "platform/scripted_message_boxes.h"
 #include "telnet_launcher/tests/temp_directory.h"
 #include "telnet_launcher/tests/x11/child_reaper.h"
 #include "telnet_launcher/tests/x11/xvfb_server.h"
@@ -26,6 +26,9 @@ extern char** environ;
 
 namespace launcher {
 namespace {
+
+using platform::LoggedBox;
+using platform::ReadMessageBoxLog;
 
 struct ProgramRun {
   int status = -1;
@@ -166,13 +169,13 @@ TEST_F(TelnetLauncherProgram, CommandThatCannotStartShowsCommandLineAndErrno) {
   EXPECT_EQ(run.values.count("register"), 0u);
   const std::vector<LoggedBox> expected = {
       {"Error Starting Windows Telnet",
-       "CmdLine = /nonexistent/telnet host1\nErrorCode = 0x00000002"}};
+       "CmdLine = /nonexistent/telnet host1\nErrorCode = 0x00000002", "OK", "error", "OK"}};
   EXPECT_EQ(ReadMessageBoxLog(m_boxLog), expected);
 }
 
 const std::vector<LoggedBox> kWindowNotFoundBoxes = {
-    {"GetWinTelnetInfo Failed", "Unable To Locate Application Window"},
-    {"Error Starting Windows Telnet", "Window Not Found"}};
+    {"GetWinTelnetInfo Failed", "Unable To Locate Application Window", "OK", "error", "OK"},
+    {"Error Starting Windows Telnet", "Window Not Found", "OK", "error", "OK"}};
 
 TEST_F(TelnetLauncherProgram, ProcessWithoutTelnetWindowShowsBothBoxesInOrder) {
   UseTelnetCommand(std::string(KT_STAND_IN_TELNET) + " " + m_standInLog + " --title=Console");
