@@ -7,6 +7,8 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QPageSize>
+#include <QPrinter>
 #include <QWidget>
 #include <filesystem>
 #include <string>
@@ -49,6 +51,32 @@ std::vector<std::string> ExportLines(int count, const std::string& tag) {
   }
   return lines;
 }
+
+// A system without a default printer, whose print dialog the operator answers: with a PDF printer
+// of their choice, or by cancelling.
+class NoDefaultPrinter : public platform::PrintTarget {
+ public:
+  explicit NoDefaultPrinter(std::string chosenPdf) : m_chosenPdf(std::move(chosenPdf)) {}
+  std::unique_ptr<QPrinter> DefaultPrinter() override { return nullptr; }
+  bool CanCreateContext(QPrinter&) override {
+    ADD_FAILURE() << "no default printer, so no context to try";
+    return false;
+  }
+  bool RunPrintDialog(QPrinter& printer, int firstPage, int lastPage, QWidget*) override {
+    offeredRange = {firstPage, lastPage};
+    if (m_chosenPdf.empty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_chosenPdf));
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    return true;
+  }
+  std::pair<int, int> offeredRange{-1, -1};
+
+ private:
+  std::string m_chosenPdf;
+};
 
 class AlarmPrintJobTest : public testing::Test {
  protected:
@@ -101,6 +129,20 @@ TEST_F(AlarmPrintJobTest, PrintingTheSameSelectionTwicePrintsBothExports) {
   std::vector<std::string> both = lines;
   both.insert(both.end(), lines.begin(), lines.end());
   ExpectPrintout(m_dir.File("second.pdf"), both);
+}
+
+TEST_F(AlarmPrintJobTest, WithoutADefaultPrinterTheDialogDecidesAndEveryPageIsPrinted) {
+  const std::vector<std::string> lines = ExportLines(130, "");
+  Export(lines);
+  NoDefaultPrinter chosen(m_dir.File("chosen.pdf"));
+  AlarmPrintJob job(&m_view);
+  EXPECT_EQ(job.Run(chosen, m_export), AlarmPrintOutcome::Printed);
+  EXPECT_EQ(chosen.offeredRange, std::make_pair(0, 0)) << "no estimate without a printer";
+  ExpectPrintout(m_dir.File("chosen.pdf"), lines);
+
+  NoDefaultPrinter cancelled("");
+  EXPECT_EQ(job.Run(cancelled, m_export), AlarmPrintOutcome::Cancelled);
+  EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(AlarmPrintJobTest, AnEmptyExportPrintsNothing) {
