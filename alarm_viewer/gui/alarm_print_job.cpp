@@ -128,6 +128,7 @@ AlarmPrintOutcome AlarmPrintJob::Run(platform::PrintTarget& target, const std::s
         LinesOfPage(pageNumber, *lineCount, page.printableHeight, page.lineHeight);
     int top = client.top();
     for (std::int64_t i = lines.first; i < lines.end && (more = file.Next(line)); ++i) {
+      // Latin-1, as the list shows them: every byte of the line is drawn as one character.
       painter.drawText(QRect(client.left(), top, client.width(), page.lineHeight), kLineFlags,
                        QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
       top += page.lineHeight;
