@@ -179,6 +179,8 @@ void CKestrixViwer::OnInitialUpdate() {
     m_dayBox->insertItem(day, FromLog(WeekdayEntry(day).name));
   const ViewerState& state = m_frame->State();
   ShowCaption(FilterCaption(state.flags, state.unitFilter));
+  // The form's first tab stop has the focus, as the platform's dialog manager gives it.
+  m_dayBox->setFocus();
 }
 
 void CKestrixViwer::SelectDayEntry(int weekday) {
