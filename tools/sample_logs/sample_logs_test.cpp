@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alarm_viewer/core/alarm_log_read.h"
+#include "alarm_viewer/core/tests/recording_display.h"
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/temp_dir.h"
 
@@ -105,9 +106,18 @@ TEST(SampleLogsTest, ProgramWritesOneDayOfTheGivenSizeUnderTheInstallationDirect
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(install.File("kestrix")),
                           std::filesystem::directory_iterator()),
             1);
+  // The viewer's whole read finds it where the settings put it.
+  FixedSettings settings;
+  settings.installDirectory = install.Path() + "/";
+  settings.baseName = "Nightly";
+  RecordingDisplay display;
   ViewerState state;
-  ASSERT_TRUE(ReadLogFile(state, path));
-  EXPECT_EQ(state.store.Count(AlarmCategory::All), 5000u);
+  state.read.currentDay = 1;
+  state.read.referenceYear = 2026;
+  ReadLog(state, settings, display);
+  EXPECT_EQ(state.read.fileName, path);
+  EXPECT_EQ(display.countLabel, "5000  Alarms");
+  EXPECT_EQ(display.dateLabel, "December 14,2026");
 
   for (const std::vector<std::string>& refused :
        {std::vector<std::string>{KT_SAMPLE_LOGS_PATH, "--log-dir", install.Path(), "--day", "x"},
