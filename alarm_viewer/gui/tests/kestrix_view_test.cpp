@@ -2,6 +2,8 @@
 // pager's worked numbers through the scroll bar and the keys, the day box, empty and missing logs.
 
 #include <QComboBox>
+#include <QFontInfo>
+#include <QWheelEvent>
 
 #include "alarm_viewer/gui/tests/kestrix_window_fixture.h"
 
@@ -120,6 +122,35 @@ TEST_F(ViewTest, UpAndDownFollowTheSelectedRowAndScrollALineAtTheEdges) {
   EXPECT_EQ(List()->currentRow(), 19);
   EXPECT_EQ(List()->item(19, 2)->text().toStdString(), Numbered(59));
   EXPECT_EQ(Pager()->value(), 40);
+}
+
+TEST_F(ViewTest, AWheelNotchOverThePagerOrTheListScrollsThreeLines) {
+  WriteLog(kWednesday, NumberedAlarms(100));
+  Start("", 20);
+  const auto wheel = [](QWidget* target, int delta) {
+    QWheelEvent event(QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+  };
+  wheel(Pager(), 120);
+  EXPECT_EQ(FirstRowText(), Numbered(77));
+  EXPECT_EQ(Pager()->value(), 77);
+  wheel(List()->viewport(), 240);
+  EXPECT_EQ(FirstRowText(), Numbered(71));
+  wheel(List()->viewport(), -120);
+  EXPECT_EQ(Pager()->value(), 74);
+}
+
+TEST_F(ViewTest, TheThreeLabelsShareTheFixedPitchLabelFont) {
+  Start("");
+  const QFont font = View()->findChild<QLabel*>("1008")->font();
+  EXPECT_TRUE(QFontInfo(font).fixedPitch());
+  EXPECT_EQ(font.weight(), 500);
+  EXPECT_LE(QFontMetrics(font).height(), 16);
+  EXPECT_GE(QFontMetrics(font).height(), 14);
+  EXPECT_NEAR(QFontMetrics(font).horizontalAdvance(QLatin1Char('0')), 8, 1);
+  for (const char* label : {"65535", "1006"})
+    EXPECT_EQ(View()->findChild<QLabel*>(label)->font(), font) << label;
 }
 
 struct SmallDayCase {
