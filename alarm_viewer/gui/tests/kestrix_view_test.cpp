@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 
 #include "alarm_viewer/gui/tests/kestrix_window_fixture.h"
+#include "platform/qt/qt_message_box.h"
 
 namespace kestrix_testing {
 namespace {
@@ -151,6 +152,23 @@ TEST_F(ViewTest, TheThreeLabelsShareTheFixedPitchLabelFont) {
   EXPECT_NEAR(QFontMetrics(font).horizontalAdvance(QLatin1Char('0')), 8, 1);
   for (const char* label : {"65535", "1006"})
     EXPECT_EQ(View()->findChild<QLabel*>(label)->font(), font) << label;
+}
+
+TEST_F(ViewTest, AnExportThatCannotBeWrittenIsReportedAndNothingIsPrinted) {
+  WriteLog(kWednesday, NumberedAlarms(5));
+  Start("");
+  // A directory where the export file would be: it cannot be opened for appending.
+  std::filesystem::create_directory("LogAllFile.txt");
+  const std::string pdf = s_dir->File("unwritten.pdf");
+  setenv("KT_PRINT_TO_PDF", pdf.c_str(), 1);
+  Button(3)->click();
+  unsetenv("KT_PRINT_TO_PDF");
+  std::filesystem::remove("LogAllFile.txt");
+  ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+  EXPECT_EQ(m_boxes.Boxes()[0].text, "Could not write the export file LogAllFile.txt.");
+  EXPECT_EQ(m_boxes.Boxes()[0].caption, "Kestrix");
+  EXPECT_EQ(m_boxes.Boxes()[0].owner, platform::BoxOwnerOf(View()));
+  EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 struct SmallDayCase {
