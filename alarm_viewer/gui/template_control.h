@@ -12,15 +12,10 @@ class QWidget;
 
 QString ControlName(int id);
 
-// Names `control`, places it in its parent and returns it, so that a table of controls reads as
-// one call per row.
-template <typename Control>
-Control* PlaceControl(Control* control, const platform::DialogBaseUnits& units, int id, int x,
-                      int y, int width, int height);
-
 void PlaceWidget(QWidget* control, const platform::DialogBaseUnits& units, int id, int x, int y,
                  int width, int height);
 
+// PlaceWidget that hands the control back, so that a template's table reads as one call per row.
 template <typename Control>
 Control* PlaceControl(Control* control, const platform::DialogBaseUnits& units, int id, int x,
                       int y, int width, int height) {
