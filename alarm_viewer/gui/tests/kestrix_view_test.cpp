@@ -191,7 +191,10 @@ TEST_P(SmallDayTest, ADayNoLongerThanTheListIsOnePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SmallDayTest,
-                         ::testing::Values(SmallDayCase{20, true}, SmallDayCase{7, false}));
+                         ::testing::Values(SmallDayCase{20, true}, SmallDayCase{7, false}),
+                         [](const ::testing::TestParamInfo<SmallDayCase>& info) {
+                           return "Records" + std::to_string(info.param.records);
+                         });
 
 TEST_F(ViewTest, TheDayBoxReadsTheChosenDayAndShowsItsLastPage) {
   WriteLog(kWednesday, NumberedAlarms(5));
