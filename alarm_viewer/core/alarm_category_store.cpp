@@ -52,7 +52,7 @@ bool AlarmCategoryStore::Add(std::string_view line, unsigned keywordBits,
   if (m_lines.Size() >= kRecordLimit) return false;
   const auto number = static_cast<std::uint32_t>(m_lines.Size());
   const unsigned bits = keywordBits & (kPortBit | kPuBit | kDlciBit);
-  m_lines.PushBack(m_arena.Append(line));
+  m_lines.PushBack(m_arena.AppendCounted(line));
   for (unsigned slots = kMemberSlots[bits]; slots != 0; slots &= slots - 1) {
     m_members[static_cast<std::size_t>(std::countr_zero(slots))].PushBack(number);
   }
@@ -64,8 +64,8 @@ std::size_t AlarmCategoryStore::Count(AlarmCategory category) const {
 }
 
 std::string_view AlarmCategoryStore::Line(AlarmCategory category, std::size_t index) const {
-  if (category == AlarmCategory::All) return m_lines[index];
-  return m_lines[m_members[Slot(category) - 1][index]];
+  if (category == AlarmCategory::All) return LineArena::CountedLine(m_lines[index]);
+  return LineArena::CountedLine(m_lines[m_members[Slot(category) - 1][index]]);
 }
 
 AlarmRecord AlarmCategoryStore::Record(AlarmCategory category, std::size_t index) const {

@@ -43,8 +43,9 @@ class AlarmCategoryStore {
   AlarmRecord Record(AlarmCategory category, std::size_t index) const;
 
  private:
-  LineArena m_arena;                                 // the lines and the chunks of every list
-  ChunkedVector<std::string_view> m_lines{m_arena};  // the All list itself
+  LineArena m_arena;  // the lines and the chunks of every list
+  // The All list itself: each line as LineArena::AppendCounted keeps it.
+  ChunkedVector<const char*> m_lines{m_arena};
   // Record numbers of the seven keyword categories, in AlarmCategory order after All.
   using RecordNumbers = ChunkedVector<std::uint32_t>;
   std::array<RecordNumbers, kAlarmCategoryCount - 1> m_members{

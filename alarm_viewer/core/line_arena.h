@@ -36,6 +36,42 @@ class LineArena {
     std::memcpy(target, line.data(), line.size());
     return {target, line.size()};
   }
+  // A copy of line behind its length, owned by the arena: one pointer to keep per line instead of
+  // a view, half the size. The length goes first, 7 bits a byte from the lowest, the high bit set
+  // on every byte but the last, so lines of any length and content fit. Inline like Append.
+  const char* AppendCounted(std::string_view line) {
+    unsigned char prefix[10];
+    std::size_t prefixLength = 0;
+    std::size_t rest = line.size();
+    do {
+      prefix[prefixLength++] = static_cast<unsigned char>((rest & 0x7f) | (rest > 0x7f ? 0x80 : 0));
+      rest >>= 7;
+    } while (rest != 0);
+    const std::size_t total = prefixLength + line.size();
+    char* target = nullptr;
+    if (total <= m_freeLength && total < kOwnBlockLength) {
+      target = m_free;
+      m_free += total;
+      m_freeLength -= total;
+    } else {
+      target = static_cast<char*>(Allocate(total, 1));
+    }
+    std::memcpy(target, prefix, prefixLength);
+    if (!line.empty()) std::memcpy(target + prefixLength, line.data(), line.size());
+    return target;
+  }
+  // The line that AppendCounted returned `counted` for.
+  static std::string_view CountedLine(const char* counted) {
+    std::size_t length = 0;
+    unsigned shift = 0;
+    unsigned char byte = 0;
+    do {
+      byte = static_cast<unsigned char>(*counted++);
+      length |= static_cast<std::size_t>(byte & 0x7f) << shift;
+      shift += 7;
+    } while ((byte & 0x80) != 0);
+    return {counted, length};
+  }
   // Uninitialised room for `bytes` bytes at a multiple of `alignment` (a power of two no larger
   // than alignof(std::max_align_t)), owned by the arena.
   void* Allocate(std::size_t bytes, std::size_t alignment);

@@ -35,6 +35,23 @@ TEST(LineArenaTest, RoomIsAlignedAndNeverOverlapsTheLines) {
   EXPECT_TRUE(arena.Append("").empty());
 }
 
+TEST(LineArenaTest, CountedLinesOfEveryLengthComeBackWhole) {
+  LineArena arena;
+  std::vector<std::string> lines;
+  for (std::size_t length : {0, 1, 2, 126, 127, 128, 129, 16383, 16384, 16385, 70000}) {
+    lines.push_back(std::string(length, static_cast<char>('a' + length % 26)));
+  }
+  lines.push_back(std::string("\0\r\n\x80\xff", 5));
+  lines.push_back(std::string(LineArena::kOwnBlockLength + 3, 'x'));  // a block of its own
+  // Enough short ones after them to run over several shared blocks.
+  for (int i = 0; i < 60000; ++i) lines.push_back(std::string(i % 131, static_cast<char>(i)));
+  std::vector<const char*> kept;
+  for (const std::string& line : lines) kept.push_back(arena.AppendCounted(line));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_EQ(LineArena::CountedLine(kept[i]), lines[i]) << i;
+  }
+}
+
 TEST(LineArenaTest, ChunkedVectorKeepsOrderAcrossChunksAndClears) {
   LineArena arena;
   ChunkedVector<std::uint32_t> numbers(arena);
