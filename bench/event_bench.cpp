@@ -20,6 +20,7 @@
 
 #include "bench/blocking_socket_io.h"
 #include "platform/message_facility.h"
+#include "platform/sockets.h"
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_receiver.h"
 #include "runtime/wire.h"
@@ -32,6 +33,7 @@
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/temp_dir.h"
 #include "runtime/pm_client.h"
+#include "runtime/pm_protocol.h"
 #endif
 
 namespace {
@@ -79,17 +81,14 @@ void BM_ReceiveAndDispatch(benchmark::State& state) {
   }
   receiver.SetSink(&sink);
 
-  const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(receiver.Port());
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int sender = platform::NewSocket(SOCK_DGRAM);
+  const sockaddr_in to = platform::LoopbackAddress(receiver.Port());
   const std::vector<unsigned char> datagram = ShowUnitDatagram();
 
   long expected = 0;
   for (auto _ : state) {
     for (int i = 0; i < kBatch; ++i) {
-      ::sendto(sender, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to),
+      ::sendto(sender, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to),
                sizeof to);
     }
     expected += kBatch;
@@ -127,28 +126,25 @@ BENCHMARK(BM_DispatchOnly);
 #ifdef KT_KTPMD_PATH
 
 constexpr std::int32_t kViewerProgram = 26;
-constexpr std::int32_t kSendEventProcedure = 1000;
 std::uint16_t gKtpmdPort = 0;
 
 // A tool's blocking connection to ktpmd that asks for a batch of wm_ShowUnit events to program 26
 // in one write, and reads the batch's replies, each of which must say one program was reached.
 class SendEventTool {
  public:
-  SendEventTool() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  SendEventTool() : m_fd(platform::ConnectedLoopbackSocket(gKtpmdPort)) {
     daemons::ReplyWriter body;
-    body.PutInt32(kSendEventProcedure);
+    body.PutInt32(kPmSendEvent);
     body.PutInt32(kViewerProgram);
     body.PutString("wm_ShowUnit");
     body.PutString("NODE1");
     const std::vector<unsigned char> frame = daemons::FrameOf(body.Bytes());
     for (int i = 0; i < kBatch; ++i) m_batch.insert(m_batch.end(), frame.begin(), frame.end());
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(gKtpmdPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    m_connected = m_fd >= 0;
   }
-  ~SendEventTool() { ::close(m_fd); }
+  ~SendEventTool() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
   SendEventTool(const SendEventTool&) = delete;
   SendEventTool& operator=(const SendEventTool&) = delete;
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/blocking_socket_io.h"
+#include "platform/sockets.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/wire.h"
 
@@ -29,17 +30,10 @@ using bench::SendAll;
 class EchoPeer {
  public:
   EchoPeer() {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listen, 4) != 0 ||
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      std::abort();
-    }
-    m_port = ntohs(address.sin_port);
+    m_listen = platform::BoundLoopbackSocket(SOCK_STREAM, 0);
+    if (m_listen < 0 || ::listen(m_listen, 4) != 0) std::abort();
+    m_port = platform::BoundPort(m_listen);
+    if (m_port == 0) std::abort();
     m_acceptor = std::thread([this] {
       for (;;) {
         int connection = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
@@ -124,14 +118,9 @@ void BM_PlainSocketRoundTrip(benchmark::State& state) {
   frame[3] = static_cast<unsigned char>(n);
   request.CopyTo(frame.data() + 4);
 
-  int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(Peer().Port());
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+  const int socket = platform::ConnectedLoopbackSocket(Peer().Port());
+  if (socket < 0) {
     state.SkipWithError("cannot connect to the echo peer");
-    ::close(socket);
     return;
   }
   std::vector<unsigned char> reply(4 + 65536);

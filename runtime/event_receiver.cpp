@@ -1,6 +1,5 @@
 #include "runtime/event_receiver.h"
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -88,7 +87,7 @@ bool EventReceiver::Open(std::uint16_t requestedPort) {
     return false;
   }
 
-  m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  m_socket = platform::NewSocket(SOCK_DGRAM);
   if (m_socket < 0) {
     ReportFailure(SocketOperation::Socket, "ckp10", errno);
     platform::SocketCleanup();
@@ -123,11 +122,7 @@ bool EventReceiver::Open(std::uint16_t requestedPort) {
 }
 
 bool EventReceiver::BindPort(std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (platform::BindLoopback(m_socket, port) != 0) {
     m_bindError = errno;
     return false;
   }

@@ -23,9 +23,10 @@
 
 #include "platform/message_facility.h"
 #include "runtime/event_interfaces.h"
-#include "runtime/rpc_connection.h"
+#include "runtime/pm_protocol.h"
+#include "runtime/socket_operation.h"
 
-constexpr std::size_t kEventDatagramBufferSize = 1024;
+constexpr std::size_t kEventDatagramBufferSize = kEventDatagramLimit;
 constexpr std::uint16_t kFirstEventPort = 1024;
 constexpr std::uint16_t kLastEventPort = 5000;
 

@@ -14,6 +14,7 @@
 
 #include "platform/message_box_style.h"
 #include "platform/qt/qt_message_facility.h"
+#include "platform/qt/screenshot.h"
 #include "platform/qt/testing/test_application.h"
 #include "platform/scripted_message_boxes.h"
 #include "platform/testing/facility_scenarios.h"
@@ -52,6 +53,9 @@ void AnswerNextBox(SeenBox& seen, QMessageBox::StandardButton click) {
     std::sort(seen.buttons.begin(), seen.buttons.end());
     seen.defaultButton = box->standardButton(box->defaultButton());
     seen.parent = box->parentWidget();
+    // For looking at: with $KT_SCREENSHOT_DIR, a picture of every box these tests open.
+    static int boxNumber = 0;
+    WriteScreenshotIfAsked(box, "qt_message_box_test", "box" + std::to_string(++boxNumber));
     if (click == QMessageBox::NoButton)
       QTest::keyClick(box, Qt::Key_Escape);
     else
@@ -127,11 +131,10 @@ TEST_F(QtMessageBoxTest, OurMessagesFlowWhileABoxIsOpen) {
   const MessageId event = RegisterMessage("wm_Event");
   testing::Recorder recorder;
   const WindowHandle window = testing::MakeRecordingWindow(recorder);
-  const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
-  const int sender = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address = testing::Loopback(0);
-  ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  address = testing::Loopback(testing::BoundPort(receiver));
+  const int receiver = BoundLoopbackSocket(SOCK_DGRAM, 0);
+  ASSERT_GE(receiver, 0);
+  const int sender = NewSocket(SOCK_DGRAM);
+  sockaddr_in address = LoopbackAddress(BoundPort(receiver));
   ASSERT_TRUE(Facility().SelectSocketEvents(receiver, window, event, kSocketReadable));
 
   std::vector<bool> boxOpenAtMessage;

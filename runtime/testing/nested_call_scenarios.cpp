@@ -1,7 +1,5 @@
 #include "runtime/testing/nested_call_scenarios.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,7 +9,9 @@
 #include <chrono>
 
 #include "platform/message_facility.h"
+#include "platform/sockets.h"
 #include "runtime/event_receiver.h"
+#include "runtime/nm_protocol.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
@@ -35,7 +35,8 @@ struct CountingSink : EventSink {
   }
 };
 
-int Call(RpcConnection& connection, MessageReader& reply, std::int32_t procedure = 701) {
+int Call(RpcConnection& connection, MessageReader& reply,
+         std::int32_t procedure = kNmGetIntSetting) {
   MessageWriter request;
   request.PutInt32(procedure);
   return connection.Transact(request, reply);
@@ -49,13 +50,10 @@ std::int32_t SecondField(MessageReader& reply) {
 }
 
 void SendDatagram(std::uint16_t port) {
-  const int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port);
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int sender = platform::NewSocket(SOCK_DGRAM);
+  const sockaddr_in to = platform::LoopbackAddress(port);
   const unsigned char byte = 1;
-  EXPECT_EQ(::sendto(sender, &byte, 1, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 1);
+  EXPECT_EQ(::sendto(sender, &byte, 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to), 1);
   ::close(sender);
 }
 
@@ -126,7 +124,7 @@ void ExpectCallOnTheWaitingConnectionRefused(const LogCapture& log) {
   WaitTask task;
   task.Post([&] {
     MessageReader innerReply;
-    innerResult = Call(connection, innerReply, 702);
+    innerResult = Call(connection, innerReply, kNmGetStringSetting);
     innerLength = innerReply.length;
     innerTried = true;
   });
@@ -142,8 +140,8 @@ void ExpectCallOnTheWaitingConnectionRefused(const LogCapture& log) {
   EXPECT_EQ(Call(connection, nextReply), 0);
   EXPECT_EQ(SecondField(nextReply), 2) << "the next call gets the next reply";
   ASSERT_TRUE(peer.WaitForRequests(2));
-  EXPECT_EQ(peer.Requests(),
-            (std::vector<Bytes>{BodyBuilder().Int32(701), BodyBuilder().Int32(701)}))
+  EXPECT_EQ(peer.Requests(), (std::vector<Bytes>{BodyBuilder().Int32(kNmGetIntSetting),
+                                                 BodyBuilder().Int32(kNmGetIntSetting)}))
       << "the refused request never went out";
   peer.Stop();  // its script reads innerTried, which goes first
 }
