@@ -51,8 +51,14 @@ PrinterPage MeasurePage(const QFont& printFont, QPrinter& printer) {
           LineHeight(printFont, printer)};
 }
 
+// Pages [first, end), from 1.
+struct PageRange {
+  std::int64_t first = 1;
+  std::int64_t end = 1;
+};
+
 // The pages the dialog left chosen, within 1..pages.
-PageLines ChosenPages(const QPrinter& printer, std::int64_t pages) {
+PageRange ChosenPages(const QPrinter& printer, std::int64_t pages) {
   std::int64_t first = 1;
   std::int64_t last = pages;
   if (printer.fromPage() > 0) {
@@ -60,6 +66,29 @@ PageLines ChosenPages(const QPrinter& printer, std::int64_t pages) {
     if (printer.toPage() > 0) last = std::min<std::int64_t>(last, printer.toPage());
   }
   return {first, last + 1};
+}
+
+// Draws the chosen pages of the file's lineCount lines, each line from the left edge of `client`
+// and h lower than the one before; lines are neither clipped nor wrapped, and a TAB is not
+// expanded to a tab stop.
+void DrawPages(QPainter& painter, QPrinter& printer, const PrinterPage& page, PageRange pages,
+               std::int64_t lineCount, ExportLineFile& file, const QRect& client) {
+  constexpr int kLineFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+  std::string line;
+  bool more =
+      file.Skip(LinesOfPage(pages.first, lineCount, page.printableHeight, page.lineHeight).first);
+  for (std::int64_t pageNumber = pages.first; more && pageNumber < pages.end; ++pageNumber) {
+    if (pageNumber > pages.first) printer.newPage();
+    const PageLines lines =
+        LinesOfPage(pageNumber, lineCount, page.printableHeight, page.lineHeight);
+    int top = client.top();
+    for (std::int64_t i = lines.first; i < lines.end && (more = file.Next(line)); ++i) {
+      // Latin-1, as the list shows them: every byte of the line is drawn as one character.
+      painter.drawText(QRect(client.left(), top, client.width(), page.lineHeight), kLineFlags,
+                       QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+      top += page.lineHeight;
+    }
+  }
 }
 
 }  // namespace
@@ -103,7 +132,7 @@ AlarmPrintOutcome AlarmPrintJob::Run(platform::PrintTarget& target, const std::s
   // default: its lines must fit its own page.
   const QFont printFont = MakePrintFont(m_fontTemplate, *printer);
   const PrinterPage page = MeasurePage(printFont, *printer);
-  const PageLines chosen =
+  const PageRange chosen =
       ChosenPages(*printer, PageEstimate(*lineCount, page.printableHeight, page.lineHeight));
   if (chosen.first >= chosen.end) return AlarmPrintOutcome::NothingToPrint;
 
@@ -115,25 +144,9 @@ AlarmPrintOutcome AlarmPrintJob::Run(platform::PrintTarget& target, const std::s
     return AlarmPrintOutcome::NoPrinterContext;
   }
   painter.setFont(printFont);
-  // Lines start at the left edge of the view's client rectangle; they are neither clipped to it
-  // nor wrapped, and a TAB is not expanded to a tab stop.
-  const QRect client = m_view ? m_view->rect() : QRect(0, 0, 1, 1);
-  constexpr int kLineFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-  std::string line;
-  bool more =
-      file.Skip(LinesOfPage(chosen.first, *lineCount, page.printableHeight, page.lineHeight).first);
-  for (std::int64_t pageNumber = chosen.first; more && pageNumber < chosen.end; ++pageNumber) {
-    if (pageNumber > chosen.first) printer->newPage();
-    const PageLines lines =
-        LinesOfPage(pageNumber, *lineCount, page.printableHeight, page.lineHeight);
-    int top = client.top();
-    for (std::int64_t i = lines.first; i < lines.end && (more = file.Next(line)); ++i) {
-      // Latin-1, as the list shows them: every byte of the line is drawn as one character.
-      painter.drawText(QRect(client.left(), top, client.width(), page.lineHeight), kLineFlags,
-                       QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
-      top += page.lineHeight;
-    }
-  }
+  // The layout rectangle is the view's client rectangle, its top-left corner at 0, 0.
+  DrawPages(painter, *printer, page, chosen, *lineCount, file,
+            m_view ? m_view->rect() : QRect(0, 0, 1, 1));
   painter.end();
   return AlarmPrintOutcome::Printed;
 }
