@@ -3,7 +3,6 @@
 // and the PDF printout read back, then ended by wm_CloseNow through ktpmd.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/temp_dir.h"
+#include "platform/testing/xvfb_server.h"
 
 namespace {
 
@@ -45,36 +45,6 @@ bool WaitFor(Condition condition, std::chrono::milliseconds bound = std::chrono:
   return true;
 }
 
-// A private X server on the first free display from :90; another test may take one meanwhile, so
-// a server that does not come up moves on to the next.
-class PrivateXServer {
- public:
-  bool Start(const std::string& logPath) {
-    for (int display = 90; display < 140; ++display) {
-      const std::string number = std::to_string(display);
-      if (Exists("/tmp/.X11-unix/X" + number) || Exists("/tmp/.X" + number + "-lock")) continue;
-      if (!m_server.Start(
-              {"/usr/bin/Xvfb", ":" + number, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-              {}, logPath))
-        return false;
-      if (WaitFor([&] { return Exists("/tmp/.X11-unix/X" + number) || !Alive(); },
-                  std::chrono::seconds(5)) &&
-          Alive()) {
-        m_display = ":" + number;
-        return true;
-      }
-      m_server.Wait(std::chrono::seconds(1));
-    }
-    return false;
-  }
-  const std::string& Display() const { return m_display; }
-
- private:
-  bool Alive() const { return m_server.Running() && kill(m_server.Pid(), 0) == 0; }
-  ChildProcess m_server;
-  std::string m_display;
-};
-
 // Runs of blanks and TABs as one blank, without the CR and the page breaks.
 std::string Normalised(const std::string& line) {
   std::string out;
@@ -98,7 +68,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(KestrixProgramTest, PrintsTheUnitOfTheCommandLineWithAltPAndEndsOnCloseNow) {
-  if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xdotool") || !Exists("/usr/bin/pdftotext"))
+  if (!platform::testing::XvfbServer::Installed() || !Exists("/usr/bin/xdotool") ||
+      !Exists("/usr/bin/pdftotext"))
     GTEST_SKIP() << "needs Xvfb, xdotool and pdftotext";
   TempDir dir;
   ASSERT_EQ(chdir(dir.Path().c_str()), 0);
@@ -121,15 +92,15 @@ TEST(KestrixProgramTest, PrintsTheUnitOfTheCommandLineWithAltPAndEndsOnCloseNow)
       << nmd.StderrText();
   DaemonProcess pmd(KT_KTPMD_PATH, dir.Path(), "ktpmd.dat");
   ASSERT_TRUE(pmd.Start({"--port", "0"})) << pmd.StderrText();
-  PrivateXServer server;
-  ASSERT_TRUE(server.Start(dir.File("xvfb.log"))) << ReadTextFile(dir.File("xvfb.log"));
+  platform::testing::XvfbServer server;
+  ASSERT_TRUE(server.Start());
 
   const std::string pdf = dir.File("alarms.pdf");
   const std::string shots = dir.File("shots");
   std::filesystem::create_directories(shots);
   ChildProcess kestrix;
   ASSERT_TRUE(kestrix.Start({KT_KESTRIX_PATH, "-ONODE1"},
-                            {{"DISPLAY", server.Display()},
+                            {{"DISPLAY", server.DisplayName()},
                              {"QT_QPA_PLATFORM", "xcb"},
                              {"KT_PRINT_TO_PDF", pdf},
                              {"KT_MESSAGE_BOX_LOG", dir.File("boxes.log")},
@@ -139,7 +110,7 @@ TEST(KestrixProgramTest, PrintsTheUnitOfTheCommandLineWithAltPAndEndsOnCloseNow)
   ASSERT_TRUE(WaitFor([&] { return Exists(shots + "/kestrix-main.png"); }))
       << ReadTextFile(dir.File("kestrix.err"));
 
-  const daemons::testing::Environment x = {{"DISPLAY", server.Display()}};
+  const daemons::testing::Environment x = {{"DISPLAY", server.DisplayName()}};
   const ProgramResult found = RunProgram(
       {"/usr/bin/xdotool", "search", "--sync", "--name", "^Kestrix$"}, x, std::chrono::seconds(10));
   ASSERT_EQ(found.exitStatus, 0) << found.err;
