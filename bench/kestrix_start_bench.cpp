@@ -133,6 +133,9 @@ class Installation {
     for (const char* directory : {"temp", "profile", "tavrin/logs", "shots"}) {
       std::filesystem::create_directories(m_work.File(directory));
     }
+    // The daemons publish their ports only in a directory that is the user's alone.
+    std::filesystem::permissions(m_work.File("temp"), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     daemons::testing::WriteTextFile(m_work.File("profile/drelman.ini"),
                                     "[KTUtilL]\r\nTavrinDir=" + m_work.File("tavrin/") + "\r\n");
     if (!m_ktnmd.Start({"--store", m_work.File("nm.db"), "--port", "0", "--install-dir",
