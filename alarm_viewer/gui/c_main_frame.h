@@ -51,8 +51,9 @@ class CMainFrame : public QMainWindow, public DefaultPmEventHandler, public NmEr
   // Whether a read (or the unit list, which shares the one connection) waits for the network
   // manager; actions that would start another request meanwhile are refused by the view.
   bool NetworkBusy() const { return m_state.reading; }
-  // The unit list for the unit dialog, from cursor 0, each name handed to `addName` as it comes.
-  // A read asked for meanwhile runs once the list is complete.
+  // The unit list for the unit dialog, from cursor 0, each name handed to `addName` as it comes
+  // (false from it ends the list). Only while NetworkBusy() is false; a read asked for meanwhile
+  // runs once the list is complete.
   template <typename AddName>
   void ListUnitNames(AddName&& addName);
 

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kDialogWidth = 263;
 constexpr int kDialogHeight = 138;
+constexpr int kBusyRetryMilliseconds = 20;
 
 }  // namespace
 
@@ -52,6 +53,12 @@ void CUnitFilterDlg::showEvent(QShowEvent* event) {
 }
 
 void CUnitFilterDlg::FillNames() {
+  // A read started meanwhile (an event while the dialog opened) holds the one connection: the
+  // list waits until it has ended.
+  if (m_frame.NetworkBusy()) {
+    QTimer::singleShot(kBusyRetryMilliseconds, this, &CUnitFilterDlg::FillNames);
+    return;
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_frame.ListUnitNames([this](const std::string& name) {
     m_names->AddSortedEntry(QString::fromLatin1(name.c_str()));

@@ -1,6 +1,8 @@
 // The two filter dialogs over a real ktnmd: the level dialog's OK and Cancel, the unit dialog's
 // list from the daemon, its selection of the current filter and its OK, double-click and Cancel.
 
+#include <signal.h>
+
 #include <QCheckBox>
 #include <QListWidget>
 
@@ -140,6 +142,30 @@ TEST_F(DialogsTest, UnitDialogCancelChangesNothing) {
   Button(5)->click();
   EXPECT_EQ(m_frame->State().unitFilter, "NODE1");
   EXPECT_EQ(Label("65535"), "20  Alarms");
+}
+
+TEST_F(DialogsTest, UnitDialogOpenedWhileAReadWaitsListsTheUnitsAfterTheRead) {
+  WriteLog(kWednesday, NumberedAlarms(30));
+  Start("NODE1");
+  // The network manager holds the read's first request until it is let go.
+  ASSERT_TRUE(s_nmd->Process().Signal(SIGSTOP));
+  std::unique_ptr<CUnitFilterDlg> dialog;
+  bool filledDuringRead = true;
+  QTimer::singleShot(100, m_frame.get(), [&] {
+    // As when an event starts a read just as the dialog opens.
+    dialog = std::make_unique<CUnitFilterDlg>(View(), *m_frame);
+    dialog->show();
+    QTest::qWait(200);
+    filledDuringRead = dialog->Filled();
+    s_nmd->Process().Signal(SIGCONT);
+  });
+  Button(1009)->click();
+  s_nmd->Process().Signal(SIGCONT);
+  EXPECT_FALSE(filledDuringRead);
+  QTRY_VERIFY(dialog->Filled());
+  EXPECT_EQ(Entries(dialog.get()), (std::vector<std::string>{"BRANCH7", "hq", "NODE1", "NODE2"}));
+  EXPECT_EQ(Label("65535"), "20  Alarms");
+  EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 }  // namespace
