@@ -96,6 +96,18 @@ TEST_F(ScriptedMessageBoxesTest, AnswersAloneRecordNothingAndNeitherVariableMean
   EXPECT_EQ(script->answers, std::vector<int>{kAnswerNo});
 }
 
+TEST_F(ScriptedMessageBoxesTest, LogThatCannotBeWrittenIsReportedAndTheBoxStillAnswered) {
+  std::ofstream(m_dir.File("plain")) << "not a directory";
+  auto presenter = ScriptedMessageBoxPresenter({m_dir.File("plain/boxes.log"), {kAnswerNo}});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(presenter({nullptr, "text", "Pellaro", kBoxYesNo}), kAnswerNo);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("KT_MESSAGE_BOX_LOG: cannot append the box \"Pellaro\" to " +
+                        m_dir.File("plain/boxes.log")),
+            std::string::npos)
+      << errors;
+}
+
 TEST(ParseMessageBoxAnswers, WordsCaseBlindAndBadWordsNamed) {
   struct Case {
     const char* list;

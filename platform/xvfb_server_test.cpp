@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 #include "platform/testing/child_reaper.h"
 
@@ -27,6 +31,21 @@ TEST(XvfbServer, StopEndsAndReapsTheServer) {
   // test.)
   EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+}
+
+// A display whose socket file is gone still has its server (on the abstract socket): the second
+// server started there fails, and the fixture goes on to the next display.
+TEST(XvfbServer, DisplayTakenUnnoticedIsSkippedForTheNext) {
+  if (!XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  XvfbServer first;
+  ASSERT_TRUE(first.Start());
+  const std::string number = first.DisplayName().substr(1);
+  ASSERT_EQ(std::remove(("/tmp/.X11-unix/X" + number).c_str()), 0);
+  std::remove(("/tmp/.X" + number + "-lock").c_str());
+  XvfbServer second;
+  ASSERT_TRUE(second.Start());
+  EXPECT_NE(second.DisplayName(), first.DisplayName());
+  EXPECT_EQ(kill(first.Pid(), 0), 0) << "the first server must keep running";
 }
 
 TEST(XvfbServer, EndsWhenTheProcessThatStartedItDies) {

@@ -15,7 +15,7 @@
 #include "daemons/testing/temp_dir.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
-#include "settings_editor/core/customization.h"
+#include "settings_editor/core/customization_model.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
 
 namespace {
@@ -121,7 +121,7 @@ TEST_F(NmSettingsStoreTest, OnlyAReadThatSucceedsGivesTheDaemonsValue) {
 TEST_F(NmSettingsStoreTest, RowRefusedAtLoadIsWrittenOnlyWhenChanged) {
   StartPeer();
   for (const bool change : {false, true}) {
-    CCustomization model(m_store);
+    CustomizationModel model(m_store);
     std::array<FakeSettingsPage, kPageCount> pages;
     for (int page = 0; page < kPageCount; ++page) model.SetPage(page, &pages[page]);
     model.LoadAllSettings();

@@ -1,5 +1,5 @@
 #pragma once
-// CCustomization: the settings model that the editor's property sheet holds between reading the
+// CustomizationModel: the settings model that the editor's property sheet holds between reading the
 // settings from ktnmd and writing them back when the sheet closes, with the operations that move
 // values between the store, the model and the pages. It knows nothing of windows: a page is a
 // SettingsPage that the sheet attaches once the page's window exists, and the store is the
@@ -9,7 +9,7 @@
 // when saved. A flag holds what was read (16-bit fields keep the low 16 bits) until its page is
 // collected, then the check box's state. What is saved for BroadcastType comes from the three
 // selection flags. FradCommunity is held scrambled and is empty until the operator types one.
-// m_bModified only ever goes from 0 to 1, except through Clear.
+// m_bModified only ever goes from 0 to 1, except through Clear and ClearModified.
 //
 // A row whose read failed keeps the catalogue default for the page, and is written back only
 // once the operator has changed it: writing the default of an untouched row would replace what
@@ -23,11 +23,11 @@
 #include "settings_editor/core/settings_page.h"
 #include "settings_editor/core/settings_store.h"
 
-class CCustomization {
+class CustomizationModel {
  public:
-  explicit CCustomization(SettingsStore& store);
-  CCustomization(const CCustomization&) = delete;
-  CCustomization& operator=(const CCustomization&) = delete;
+  explicit CustomizationModel(SettingsStore& store);
+  CustomizationModel(const CustomizationModel&) = delete;
+  CustomizationModel& operator=(const CustomizationModel&) = delete;
 
   // The page shown as number `page` (0 to kPageCount - 1), or null. A page never attached has no
   // window: it is neither filled nor collected.
@@ -46,6 +46,8 @@ class CCustomization {
   void SaveAllSettings();
 
   void MarkModified() { m_bModified = 1; }
+  // The sheet's window clears the flag once more when it starts, after the model was cleared.
+  void ClearModified() { m_bModified = 0; }
   bool Modified() const { return m_bModified != 0; }
 
   // The held text of a number row or of FradCommunity (scrambled).
@@ -114,9 +116,9 @@ class CCustomization {
   std::array<bool, kSettingCount> m_changedByOperator = {};
 };
 
-// The sheet that is the application's main window, which MarkModified marks; null before the
-// sheet's window is initialised.
-void SetMainCustomization(CCustomization* customization);
+// The model of the sheet that is the application's main window, which MarkModified marks; null
+// before the sheet's window is initialised.
+void SetMainCustomizationModel(CustomizationModel* customization);
 void MarkModified();
 
 // Scrambles a community name in place with the key that ktnmd shares (CommunityKey). Applying it

@@ -17,10 +17,11 @@
 #include "runtime/community_key.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
-#include "settings_editor/core/customization.h"
+#include "settings_editor/core/customization_model.h"
 #include "settings_editor/core/nm_settings_store.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
+#include "settings_editor/core/testing/recorded_request.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class ErrorCounter : public NmErrorHandler {
 // Sent with a read to tell "not stored" from any stored value.
 constexpr int kNotStored = -424242;
 
-class CustomizationDaemonTest : public ::testing::Test {
+class CustomizationModelDaemonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (NmSharedClient() != nullptr) GTEST_SKIP() << "needs a process of its own";
@@ -78,11 +79,11 @@ class CustomizationDaemonTest : public ::testing::Test {
   bool m_daemonStarted = false;
   ErrorCounter m_errors;
   NmSettingsStore m_store;
-  CCustomization m_model{m_store};
+  CustomizationModel m_model{m_store};
   std::array<FakeSettingsPage, kPageCount> m_pages;
 };
 
-TEST_F(CustomizationDaemonTest, LoadShowsWhatKtnmdHoldsAndSaveStoresEveryRow) {
+TEST_F(CustomizationModelDaemonTest, LoadShowsWhatKtnmdHoldsAndSaveStoresEveryRow) {
   StartDaemon(
       "[SNMP]\nPollInterval=300\nFrapTimeout=4500\n[NetServe]\nNetLLC=1\nBroadcastType=2\n"
       "[KTAlarms]\nLogAlarms=0\n");
@@ -117,7 +118,7 @@ TEST_F(CustomizationDaemonTest, LoadShowsWhatKtnmdHoldsAndSaveStoresEveryRow) {
   EXPECT_TRUE(m_errors.m_codes.empty());
 }
 
-TEST_F(CustomizationDaemonTest, UnreachableGivesTwentyNineDefaultsAndReports) {
+TEST_F(CustomizationModelDaemonTest, UnreachableGivesTwentyNineDefaultsAndReports) {
   LoadAndShowAll();
   EXPECT_EQ(m_errors.m_codes, std::vector<int>(29, 1));
   for (const SettingRow& row : kCatalogue) {
@@ -132,7 +133,7 @@ TEST_F(CustomizationDaemonTest, UnreachableGivesTwentyNineDefaultsAndReports) {
   EXPECT_EQ(m_pages[2].Check(1072), 1);
 }
 
-TEST_F(CustomizationDaemonTest, UnreachableAtLoadReachableAtSaveKeepsWhatKtnmdHolds) {
+TEST_F(CustomizationModelDaemonTest, UnreachableAtLoadReachableAtSaveKeepsWhatKtnmdHolds) {
   LoadAndShowAll();
   ASSERT_EQ(m_errors.m_codes.size(), 29u);
   StartDaemon("[SNMP]\nPollInterval=300\nQueryRetry=4\n[NetServe]\nBroadcastType=2\n");
@@ -154,7 +155,7 @@ TEST_F(CustomizationDaemonTest, UnreachableAtLoadReachableAtSaveKeepsWhatKtnmdHo
   EXPECT_STREQ(community, "pub");
 }
 
-TEST_F(CustomizationDaemonTest, CommunityIsStoredScrambledOnlyWhenOneIsHeld) {
+TEST_F(CustomizationModelDaemonTest, CommunityIsStoredScrambledOnlyWhenOneIsHeld) {
   StartDaemon("[NetMgr]\nFradCommunity=earlier\n");
   LoadAndShowAll();
   m_pages[0].SetControlText(1013, "public");
@@ -178,46 +179,10 @@ TEST_F(CustomizationDaemonTest, CommunityIsStoredScrambledOnlyWhenOneIsHeld) {
 
 // A recording peer that answers as ktnmd would: reads give the default they carry, writes
 // succeed.
-class RecordedRequest {
- public:
-  explicit RecordedRequest(const Bytes& body) : m_body(body) {
-    procedure = Int32();
-    section = String();
-    key = String();
-    if (procedure == 712) {
-      text = String();
-    } else {
-      value = Int32();
-    }
-  }
-  std::int32_t procedure = 0;
-  std::string section;
-  std::string key;
-  std::int32_t value = 0;
-  std::string text;
-
- private:
-  std::int32_t Int32() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4 && m_at < m_body.size(); ++i) v = v << 8 | m_body[m_at++];
-    return static_cast<std::int32_t>(v);
-  }
-  std::string String() {
-    if (m_at + 2 > m_body.size()) return {};
-    const std::size_t length = std::size_t{m_body[m_at]} << 8 | m_body[m_at + 1];
-    m_at += 2;
-    std::string s(m_body.begin() + m_at, m_body.begin() + m_at + length);
-    m_at += length;
-    return s;
-  }
-  const Bytes& m_body;
-  std::size_t m_at = 0;
-};
-
-class CustomizationRequestOrderTest : public CustomizationDaemonTest {
+class CustomizationRequestOrderTest : public CustomizationModelDaemonTest {
  protected:
   void SetUp() override {
-    CustomizationDaemonTest::SetUp();
+    CustomizationModelDaemonTest::SetUp();
     if (IsSkipped()) return;
     m_peer.SetResponder([](const Bytes& body) {
       const RecordedRequest request(body);

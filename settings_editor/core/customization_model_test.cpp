@@ -1,4 +1,4 @@
-#include "settings_editor/core/customization.h"
+#include "settings_editor/core/customization_model.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,59 +15,11 @@
 #include "settings_editor/core/llc_enable_rule.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
+#include "settings_editor/core/testing/recording_store.h"
 
 namespace {
 
-struct Request {
-  std::string kind;  // "read", "int" or "string"
-  std::string section;
-  std::string key;
-  int value = 0;  // the default sent with a read, the value of an int write
-  std::string text;
-
-  bool operator==(const Request&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Request& r) {
-  return out << r.kind << " " << r.section << "/" << r.key << " " << r.value << " " << r.text;
-}
-
-// An in-memory store that records every request; while unreachable, reads fail and yield their
-// default and writes are lost.
-class RecordingStore : public SettingsStore {
- public:
-  Read ReadInt(const char* section, const char* key, int defaultValue) override {
-    m_requests.push_back({"read", section, key, defaultValue, {}});
-    if (!m_reachable) return {defaultValue, false};
-    const auto it = m_values.find(Name(section, key));
-    return {it == m_values.end() ? defaultValue : it->second, true};
-  }
-  void WriteInt(const char* section, const char* key, int value) override {
-    m_requests.push_back({"int", section, key, value, {}});
-    if (m_reachable) m_values[Name(section, key)] = value;
-  }
-  void WriteString(const char* section, const char* key, const std::string& value) override {
-    m_requests.push_back({"string", section, key, 0, value});
-    if (m_reachable) m_texts[Name(section, key)] = value;
-  }
-
-  static std::string Name(const std::string& section, const std::string& key) {
-    return section + "/" + key;
-  }
-  void Set(const std::string& section, const std::string& key, int value) {
-    m_values[Name(section, key)] = value;
-  }
-  int Value(const std::string& section, const std::string& key) const {
-    return m_values.at(Name(section, key));
-  }
-
-  bool m_reachable = true;
-  std::vector<Request> m_requests;
-  std::map<std::string, int> m_values;
-  std::map<std::string, std::string> m_texts;
-};
-
-class CustomizationTest : public ::testing::Test {
+class CustomizationModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/customization_test.XXXXXX";
@@ -77,7 +29,7 @@ class CustomizationTest : public ::testing::Test {
     for (int page = 0; page < kPageCount; ++page) m_model.SetPage(page, &m_pages[page]);
   }
   void TearDown() override {
-    SetMainCustomization(nullptr);
+    SetMainCustomizationModel(nullptr);
     unsetenv("KT_PROFILE_DIR");
     std::filesystem::remove_all(m_profileDir);
   }
@@ -103,11 +55,11 @@ class CustomizationTest : public ::testing::Test {
 
   std::string m_profileDir;
   RecordingStore m_store;
-  CCustomization m_model{m_store};
+  CustomizationModel m_model{m_store};
   std::array<FakeSettingsPage, kPageCount> m_pages;
 };
 
-TEST_F(CustomizationTest, LoadReadsTwentyNineSettingsInItsOrderWithTheirDefaults) {
+TEST_F(CustomizationModelTest, LoadReadsTwentyNineSettingsInItsOrderWithTheirDefaults) {
   m_model.LoadAllSettings();
   std::vector<Request> expected;
   for (const ExpectedRead& row : kExpectedLoad)
@@ -116,7 +68,7 @@ TEST_F(CustomizationTest, LoadReadsTwentyNineSettingsInItsOrderWithTheirDefaults
   EXPECT_FALSE(m_model.Modified());
 }
 
-TEST_F(CustomizationTest, LoadHoldsNumbersAsTextAndFlagsInTheirWidths) {
+TEST_F(CustomizationModelTest, LoadHoldsNumbersAsTextAndFlagsInTheirWidths) {
   m_store.Set("SNMP", "PollInterval", -5);
   m_store.Set("SNMP", "FrapTimeout", 4000);
   m_store.Set("KTAlarms", "LogAlarms", 0x10001);
@@ -135,7 +87,7 @@ TEST_F(CustomizationTest, LoadHoldsNumbersAsTextAndFlagsInTheirWidths) {
   EXPECT_TRUE(m_model.HeldText(Setting::FradCommunity).empty());
 }
 
-TEST_F(CustomizationTest, FillPageSetsRangesTextsAndChecksAndLeavesTheCommunity) {
+TEST_F(CustomizationModelTest, FillPageSetsRangesTextsAndChecksAndLeavesTheCommunity) {
   m_store.Set("SNMP", "PollInterval", 120);
   m_store.Set("NetMgr", "UseConsolidatedStatus", 1);
   m_pages[0].SetControlText(1013, "typed");
@@ -158,11 +110,11 @@ TEST_F(CustomizationTest, FillPageSetsRangesTextsAndChecksAndLeavesTheCommunity)
   EXPECT_FALSE(m_model.Modified());
 }
 
-TEST_F(CustomizationTest, FillingTheLlcPageAppliesTheLlcEnableRule) {
+TEST_F(CustomizationModelTest, FillingTheLlcPageAppliesTheLlcEnableRule) {
   for (int netLlc : {0, 1}) {
     RecordingStore store;
     store.Set("NetServe", "NetLLC", netLlc);
-    CCustomization model(store);
+    CustomizationModel model(store);
     FakeSettingsPage page;
     model.SetPage(2, &page);
     model.LoadAllSettings();
@@ -173,7 +125,7 @@ TEST_F(CustomizationTest, FillingTheLlcPageAppliesTheLlcEnableRule) {
   }
 }
 
-TEST_F(CustomizationTest, BroadcastTypeChecksItsButtonAndIsSavedFromTheSelection) {
+TEST_F(CustomizationModelTest, BroadcastTypeChecksItsButtonAndIsSavedFromTheSelection) {
   const struct {
     int read;
     int checkedButton;  // 0 for none
@@ -184,7 +136,7 @@ TEST_F(CustomizationTest, BroadcastTypeChecksItsButtonAndIsSavedFromTheSelection
   for (const auto& c : cases) {
     RecordingStore store;
     store.Set("NetServe", "BroadcastType", c.read);
-    CCustomization model(store);
+    CustomizationModel model(store);
     FakeSettingsPage page;
     model.SetPage(2, &page);
     model.LoadAllSettings();
@@ -198,7 +150,7 @@ TEST_F(CustomizationTest, BroadcastTypeChecksItsButtonAndIsSavedFromTheSelection
   }
 }
 
-TEST_F(CustomizationTest, ChosenBroadcastButtonDecidesWhatIsSaved) {
+TEST_F(CustomizationModelTest, ChosenBroadcastButtonDecidesWhatIsSaved) {
   m_store.Set("NetServe", "BroadcastType", 9);
   LoadAndShowAll();
   m_pages[2].SetCheck(1073, 1);
@@ -209,7 +161,7 @@ TEST_F(CustomizationTest, ChosenBroadcastButtonDecidesWhatIsSaved) {
   EXPECT_EQ(m_store.Value("NetServe", "BroadcastType"), 1);
 }
 
-TEST_F(CustomizationTest, NothingChangedIsNoChange) {
+TEST_F(CustomizationModelTest, NothingChangedIsNoChange) {
   m_store.Set("SNMP", "QueryRetry", 5);
   m_store.Set("KTAlarms", "LogAlarms", 0);
   LoadAndShowAll();
@@ -217,7 +169,7 @@ TEST_F(CustomizationTest, NothingChangedIsNoChange) {
   EXPECT_FALSE(m_model.Modified());
 }
 
-TEST_F(CustomizationTest, ChangedAndChangedBackStaysModifiedAndEveryRowIsWritten) {
+TEST_F(CustomizationModelTest, ChangedAndChangedBackStaysModifiedAndEveryRowIsWritten) {
   m_store.Set("SNMP", "PollInterval", 300);
   m_store.Set("NetServe", "MaxSessions2", 4);
   LoadAndShowAll();
@@ -240,7 +192,7 @@ TEST_F(CustomizationTest, ChangedAndChangedBackStaysModifiedAndEveryRowIsWritten
   EXPECT_EQ(writes[6].value, 3000);
 }
 
-TEST_F(CustomizationTest, NumbersAreHeldAsTypedAndSavedAsAtoiReadsThem) {
+TEST_F(CustomizationModelTest, NumbersAreHeldAsTypedAndSavedAsAtoiReadsThem) {
   const struct {
     const char* typed;
     bool changed;
@@ -252,7 +204,7 @@ TEST_F(CustomizationTest, NumbersAreHeldAsTypedAndSavedAsAtoiReadsThem) {
   };
   for (const auto& c : cases) {
     RecordingStore store;
-    CCustomization model(store);
+    CustomizationModel model(store);
     FakeSettingsPage page;
     model.SetPage(0, &page);
     model.LoadAllSettings();
@@ -266,7 +218,7 @@ TEST_F(CustomizationTest, NumbersAreHeldAsTypedAndSavedAsAtoiReadsThem) {
   }
 }
 
-TEST_F(CustomizationTest, LeadingZeroIsKeptUntilRetypedWithoutIt) {
+TEST_F(CustomizationModelTest, LeadingZeroIsKeptUntilRetypedWithoutIt) {
   LoadAndShowAll();
   m_pages[0].SetControlText(1005, "007");
   m_model.CollectPage(0);
@@ -281,7 +233,7 @@ TEST_F(CustomizationTest, LeadingZeroIsKeptUntilRetypedWithoutIt) {
   EXPECT_EQ(m_store.Value("SNMP", "QueryRetry"), 7);
 }
 
-TEST_F(CustomizationTest, CollectedFlagReplacesTheValueRead) {
+TEST_F(CustomizationModelTest, CollectedFlagReplacesTheValueRead) {
   m_store.Set("KTAlarms", "LogAlarms", 5);
   m_store.Set("NetMgr", "UseNAUNames", 1);
   LoadAndShowAll();
@@ -297,7 +249,7 @@ TEST_F(CustomizationTest, CollectedFlagReplacesTheValueRead) {
   EXPECT_EQ(m_store.Value("NetMgr", "UseNAUNames"), 0);
 }
 
-TEST_F(CustomizationTest, TypedCommunityIsHeldScrambledAndWrittenFirst) {
+TEST_F(CustomizationModelTest, TypedCommunityIsHeldScrambledAndWrittenFirst) {
   LoadAndShowAll();
   m_pages[0].SetControlText(1013, "Secret1");
   m_pages[0].SetControlText(1014, "differs");  // the second entry is only compared by the page
@@ -315,7 +267,7 @@ TEST_F(CustomizationTest, TypedCommunityIsHeldScrambledAndWrittenFirst) {
   EXPECT_EQ(stored, "Secret1");
 }
 
-TEST_F(CustomizationTest, CommunityKeyComesFromTheProfile) {
+TEST_F(CustomizationModelTest, CommunityKeyComesFromTheProfile) {
   std::ofstream(m_profileDir + "/drelman.ini") << "[KTUtilL]\r\nCommunityKey=17\r\n";
   LoadAndShowAll();
   m_pages[0].SetControlText(1013, "ab");
@@ -326,7 +278,7 @@ TEST_F(CustomizationTest, CommunityKeyComesFromTheProfile) {
   EXPECT_EQ(static_cast<unsigned char>(held[1]), (256 - 17 - 'b') % 256);
 }
 
-TEST_F(CustomizationTest, CommunityTypedAndErasedIsAChangeButNotWritten) {
+TEST_F(CustomizationModelTest, CommunityTypedAndErasedIsAChangeButNotWritten) {
   LoadAndShowAll();
   m_pages[0].SetControlText(1013, "public");
   m_model.CollectPage(0);
@@ -339,10 +291,10 @@ TEST_F(CustomizationTest, CommunityTypedAndErasedIsAChangeButNotWritten) {
   for (const Request& r : Writes()) EXPECT_EQ(r.kind, "int") << r;
 }
 
-TEST_F(CustomizationTest, PageNeverShownIsWrittenWithTheValuesRead) {
+TEST_F(CustomizationModelTest, PageNeverShownIsWrittenWithTheValuesRead) {
   m_store.Set("AutoInstall", "Retries", 9);
   m_store.Set("Bootp", "AutoStart", 0);
-  CCustomization model(m_store);
+  CustomizationModel model(m_store);
   FakeSettingsPage first;
   model.SetPage(0, &first);
   model.LoadAllSettings();
@@ -361,7 +313,7 @@ TEST_F(CustomizationTest, PageNeverShownIsWrittenWithTheValuesRead) {
   EXPECT_EQ(m_store.Value("SNMP", "FrapTimeout"), 3000);
 }
 
-TEST_F(CustomizationTest, UnreachableAtLoadGivesEveryDefault) {
+TEST_F(CustomizationModelTest, UnreachableAtLoadGivesEveryDefault) {
   m_store.m_reachable = false;
   m_store.Set("SNMP", "PollInterval", 999);
   LoadAndShowAll();
@@ -378,7 +330,7 @@ TEST_F(CustomizationTest, UnreachableAtLoadGivesEveryDefault) {
   EXPECT_EQ(m_pages[2].Check(1072), 1);
 }
 
-TEST_F(CustomizationTest, RowsWhoseReadFailedAreWrittenOnlyWhenTheOperatorChangedThem) {
+TEST_F(CustomizationModelTest, RowsWhoseReadFailedAreWrittenOnlyWhenTheOperatorChangedThem) {
   m_store.Set("SNMP", "PollInterval", 300);
   m_store.Set("SNMP", "QueryRetry", 4);
   m_store.Set("NetServe", "BroadcastType", 2);
@@ -406,13 +358,13 @@ TEST_F(CustomizationTest, RowsWhoseReadFailedAreWrittenOnlyWhenTheOperatorChange
   EXPECT_EQ(m_store.Value("KTAlarms", "LogAlarms"), 0);
 }
 
-TEST_F(CustomizationTest, FillPageOutsideThePagesLoads) {
+TEST_F(CustomizationModelTest, FillPageOutsideThePagesLoads) {
   m_model.FillPage(-1);
   EXPECT_EQ(m_store.m_requests.size(), 29u);
   EXPECT_EQ(m_pages[0].ControlText(1001), "");
 }
 
-TEST_F(CustomizationTest, ClearEmptiesTheModel) {
+TEST_F(CustomizationModelTest, ClearEmptiesTheModel) {
   m_store.Set("SNMP", "PollInterval", 300);
   LoadAndShowAll();
   m_pages[0].SetControlText(1013, "x");
@@ -427,9 +379,9 @@ TEST_F(CustomizationTest, ClearEmptiesTheModel) {
   for (int value = 0; value < 3; ++value) EXPECT_EQ(m_model.BroadcastSelection(value), 0);
 }
 
-TEST_F(CustomizationTest, MarkModifiedMarksTheMainSheet) {
+TEST_F(CustomizationModelTest, MarkModifiedMarksTheMainSheet) {
   MarkModified();  // no main sheet yet: nothing happens
-  SetMainCustomization(&m_model);
+  SetMainCustomizationModel(&m_model);
   EXPECT_FALSE(m_model.Modified());
   MarkModified();
   EXPECT_TRUE(m_model.Modified());

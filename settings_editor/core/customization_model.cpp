@@ -1,4 +1,4 @@
-#include "settings_editor/core/customization.h"
+#include "settings_editor/core/customization_model.h"
 
 #include <cstring>
 #include <vector>
@@ -35,17 +35,17 @@ std::size_t Index(Setting setting) {
   return static_cast<std::size_t>(setting);
 }
 
-CCustomization* g_mainCustomization = nullptr;
+CustomizationModel* g_mainCustomizationModel = nullptr;
 
 }  // namespace
 
-CCustomization::CCustomization(SettingsStore& store) : m_store(store) {}
+CustomizationModel::CustomizationModel(SettingsStore& store) : m_store(store) {}
 
-void CCustomization::SetPage(int page, SettingsPage* controls) {
+void CustomizationModel::SetPage(int page, SettingsPage* controls) {
   if (page >= 0 && page < kPageCount) m_pages[page] = controls;
 }
 
-void CCustomization::Clear() {
+void CustomizationModel::Clear() {
   for (const SettingRow& row : kCatalogue) {
     if (std::string* text = TextField(row.setting)) text->clear();
     if (row.kind == SettingKind::Flag) SetFlag(row.setting, 0);
@@ -57,7 +57,7 @@ void CCustomization::Clear() {
   m_changedByOperator = {};
 }
 
-void CCustomization::LoadAllSettings() {
+void CustomizationModel::LoadAllSettings() {
   for (Setting setting : kLoadOrder) {
     const SettingRow& row = CatalogueRow(setting);
     const SettingsStore::Read read = m_store.ReadInt(row.section, row.key, row.defaultValue);
@@ -80,7 +80,7 @@ void CCustomization::LoadAllSettings() {
   }
 }
 
-void CCustomization::FillPage(int page) {
+void CustomizationModel::FillPage(int page) {
   if (page < 0 || page >= kPageCount) {
     LoadAllSettings();
     return;
@@ -91,7 +91,7 @@ void CCustomization::FillPage(int page) {
   if (page == CatalogueRow(NetLLC).page) ApplyLlcEnableRule(*controls);
 }
 
-void CCustomization::FillRow(const SettingRow& row, SettingsPage& page) {
+void CustomizationModel::FillRow(const SettingRow& row, SettingsPage& page) {
   switch (row.kind) {
     case SettingKind::Number:
       page.SetSpinRange(row.controls[1], row.minimum, row.maximum);
@@ -111,7 +111,7 @@ void CCustomization::FillRow(const SettingRow& row, SettingsPage& page) {
   }
 }
 
-void CCustomization::CollectPage(int page) {
+void CustomizationModel::CollectPage(int page) {
   if (page < 0 || page >= kPageCount || m_pages[page] == nullptr) return;
   const SettingsPage& controls = *m_pages[page];
   const auto rows = PageRows(page);
@@ -122,7 +122,7 @@ void CCustomization::CollectPage(int page) {
     if (row.kind != SettingKind::Community) CollectRow(row, controls);
 }
 
-void CCustomization::CollectRow(const SettingRow& row, const SettingsPage& page) {
+void CustomizationModel::CollectRow(const SettingRow& row, const SettingsPage& page) {
   bool changed = false;
   switch (row.kind) {
     case SettingKind::Number: {
@@ -171,7 +171,7 @@ void CCustomization::CollectRow(const SettingRow& row, const SettingsPage& page)
   }
 }
 
-void CCustomization::SaveAllSettings() {
+void CustomizationModel::SaveAllSettings() {
   const SettingRow& community = CatalogueRow(FradCommunity);
   if (!m_fradCommunity.empty())
     m_store.WriteString(community.section, community.key, m_fradCommunity);
@@ -197,7 +197,7 @@ void CCustomization::SaveAllSettings() {
   }
 }
 
-int CCustomization::BroadcastTypeToSave() const {
+int CustomizationModel::BroadcastTypeToSave() const {
   if (m_singleRouteSingleReturn == 1) return 2;
   if (m_singleRouteAllReturn == 1) return 1;
   if (m_allRoutes == 1) return 0;
@@ -205,27 +205,27 @@ int CCustomization::BroadcastTypeToSave() const {
   return m_broadcastType;
 }
 
-const std::string& CCustomization::HeldText(Setting setting) const {
+const std::string& CustomizationModel::HeldText(Setting setting) const {
   static const std::string kNone;
   const std::string* text = TextField(setting);
   return text ? *text : kNone;
 }
 
-int CCustomization::HeldValue(Setting setting) const {
+int CustomizationModel::HeldValue(Setting setting) const {
   if (setting == BroadcastType) return m_broadcastType;
   return FlagValue(setting);
 }
 
-int CCustomization::BroadcastSelection(int value) const {
+int CustomizationModel::BroadcastSelection(int value) const {
   if (value < 0 || value > 2) return 0;
   return SelectionFlag(value);
 }
 
-bool CCustomization::ReadFromStore(Setting setting) const {
+bool CustomizationModel::ReadFromStore(Setting setting) const {
   return m_readFromStore[Index(setting)];
 }
 
-std::string* CCustomization::TextField(Setting setting) {
+std::string* CustomizationModel::TextField(Setting setting) {
   switch (setting) {
     case PollInterval:
       return &m_pollInterval;
@@ -276,7 +276,7 @@ std::string* CCustomization::TextField(Setting setting) {
   }
 }
 
-std::int16_t* CCustomization::NarrowFlag(Setting setting) {
+std::int16_t* CustomizationModel::NarrowFlag(Setting setting) {
   switch (setting) {
     case UseNAUNames:
       return &m_useNauNames;
@@ -291,7 +291,7 @@ std::int16_t* CCustomization::NarrowFlag(Setting setting) {
   }
 }
 
-std::int32_t* CCustomization::WideFlag(Setting setting) {
+std::int32_t* CustomizationModel::WideFlag(Setting setting) {
   switch (setting) {
     case UseConsolidatedStatus:
       return &m_useConsolidatedStatus;
@@ -304,40 +304,40 @@ std::int32_t* CCustomization::WideFlag(Setting setting) {
   }
 }
 
-int CCustomization::FlagValue(Setting setting) const {
+int CustomizationModel::FlagValue(Setting setting) const {
   // The lookups only find the field; nothing is written through them here.
-  auto* self = const_cast<CCustomization*>(this);
+  auto* self = const_cast<CustomizationModel*>(this);
   if (const std::int16_t* narrow = self->NarrowFlag(setting)) return *narrow;
   if (const std::int32_t* wide = self->WideFlag(setting)) return *wide;
   return 0;
 }
 
-const std::string* CCustomization::TextField(Setting setting) const {
-  return const_cast<CCustomization*>(this)->TextField(setting);
+const std::string* CustomizationModel::TextField(Setting setting) const {
+  return const_cast<CustomizationModel*>(this)->TextField(setting);
 }
 
-std::int32_t CCustomization::SelectionFlag(int value) const {
-  return const_cast<CCustomization*>(this)->SelectionFlag(value);
+std::int32_t CustomizationModel::SelectionFlag(int value) const {
+  return const_cast<CustomizationModel*>(this)->SelectionFlag(value);
 }
 
-void CCustomization::SetFlag(Setting setting, int value) {
+void CustomizationModel::SetFlag(Setting setting, int value) {
   if (std::int16_t* narrow = NarrowFlag(setting)) *narrow = static_cast<std::int16_t>(value);
   if (std::int32_t* wide = WideFlag(setting)) *wide = value;
 }
 
-std::int32_t& CCustomization::SelectionFlag(int value) {
+std::int32_t& CustomizationModel::SelectionFlag(int value) {
   // The buttons stand for 0 All Routes, 1 Single Route all return, 2 Single Route single return.
   if (value == 2) return m_singleRouteSingleReturn;
   if (value == 1) return m_singleRouteAllReturn;
   return m_allRoutes;
 }
 
-void SetMainCustomization(CCustomization* customization) {
-  g_mainCustomization = customization;
+void SetMainCustomizationModel(CustomizationModel* customization) {
+  g_mainCustomizationModel = customization;
 }
 
 void MarkModified() {
-  if (g_mainCustomization != nullptr) g_mainCustomization->MarkModified();
+  if (g_mainCustomizationModel != nullptr) g_mainCustomizationModel->MarkModified();
 }
 
 void ScrambleCommunity(char* text) {
