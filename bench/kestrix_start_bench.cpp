@@ -30,7 +30,8 @@
 #include "alarm_viewer/core/alarm_pager.h"
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 #include "tools/sample_logs/alarm_sample_logs.h"
 
 namespace {
@@ -39,7 +40,7 @@ using daemons::testing::ChildProcess;
 using daemons::testing::DaemonProcess;
 using daemons::testing::Environment;
 using daemons::testing::RunProgram;
-using daemons::testing::TempDir;
+using platform::testing::TempDirectory;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kDayLines = 1000000;
@@ -165,7 +166,7 @@ class Installation {
  private:
   std::string LocatorDirectory() const { return m_work.File("temp/"); }
 
-  TempDir m_work;
+  TempDirectory m_work;
   int m_weekday = 0;
   std::string m_dayPath;
   DaemonProcess m_ktnmd{KT_KTNMD_PATH, m_work.File("temp/"), "ktnmd.dat"};

@@ -22,6 +22,7 @@
 
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_log_read.h"
+#include "platform/testing/temp_directory.h"
 
 extern char** environ;
 
@@ -85,15 +86,10 @@ class GeneratedLog {
 
  private:
   GeneratedLog() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kt_read_log_XXXXXX").string();
-    m_installDirectory = std::string(mkdtemp(pattern.data())) + "/";
+    m_installDirectory = m_directory.Path() + "/";
     m_path = AlarmLogPath(m_installDirectory, kDefaultBaseName, kMonday);
     std::filesystem::create_directories(std::filesystem::path(m_path).parent_path());
     Write();
-  }
-  ~GeneratedLog() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_installDirectory, ignored);
   }
 
   void Write() const {
@@ -117,6 +113,7 @@ class GeneratedLog {
     std::fclose(file);
   }
 
+  platform::testing::TempDirectory m_directory;
   std::string m_installDirectory;
   std::string m_path;
 };

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "alarm_viewer/core/alarm_log_read.h"
-#include "alarm_viewer/core/tests/recording_display.h"
+#include "alarm_viewer/core/testing/recording_display.h"
 #include "daemons/testing/child_process.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 
 namespace {
 
 using daemons::testing::ReadTextFile;
 using daemons::testing::RunProgram;
-using daemons::testing::TempDir;
+using platform::testing::TempDirectory;
 
 SampleLogOptions WeekOptions(const std::string& directory, std::uint64_t seed) {
   SampleLogOptions options;
@@ -35,7 +36,7 @@ std::vector<SampleDayCounts> Write(const SampleLogOptions& options) {
 }
 
 TEST(SampleLogsTest, ReadLogFindsEveryCategoryOfTheWeekAsWritten) {
-  TempDir directory;
+  TempDirectory directory;
   const std::vector<SampleDayCounts> days = Write(WeekOptions(directory.Path(), 7));
   ASSERT_EQ(days.size(), 7u);
   const char* const kFiles[] = {"Kestrix.SUN", "Kestrix.MON", "Kestrix.TUE", "Kestrix.WED",
@@ -82,7 +83,7 @@ TEST(SampleLogsTest, ReadLogFindsEveryCategoryOfTheWeekAsWritten) {
 }
 
 TEST(SampleLogsTest, TheSeedFixesTheBytes) {
-  TempDir first, second, third;
+  TempDirectory first, second, third;
   Write(WeekOptions(first.Path(), 11));
   Write(WeekOptions(second.Path(), 11));
   Write(WeekOptions(third.Path(), 12));
@@ -95,7 +96,7 @@ TEST(SampleLogsTest, TheSeedFixesTheBytes) {
 }
 
 TEST(SampleLogsTest, ProgramWritesOneDayOfTheGivenSizeUnderTheInstallationDirectory) {
-  TempDir install;
+  TempDirectory install;
   const auto written =
       RunProgram({KT_SAMPLE_LOGS_PATH, "--install-dir", install.Path(), "--base", "Nightly",
                   "--date", "2026-12-18", "--day", "Mon", "--lines", "5000"},

@@ -9,7 +9,7 @@
 #include "alarm_viewer/core/alarm_keywords.h"
 #include "alarm_viewer/core/alarm_record.h"
 #include "alarm_viewer/core/log_line_reader.h"
-#include "recording_display.h"
+#include "alarm_viewer/core/testing/recording_display.h"
 
 namespace {
 
@@ -157,10 +157,10 @@ TEST(AlarmLineScanTest, WordsAndLineEndsAcrossTheReadersBlocks) {
     line += i % 4 == 0 ? "Port" : i % 4 == 1 ? "DLCI" : i % 4 == 2 ? "Log Opened" : "PU";
     log += line + "\tel\r\n";
   }
-  TempDir dir;
-  WriteFile(dir.Path() + "log", log);
+  platform::testing::TempDirectory dir;
+  WriteFile(Slashed(dir) + "log", log);
   LogLineReader reader;
-  ASSERT_TRUE(reader.Open(dir.Path() + "log"));
+  ASSERT_TRUE(reader.Open(Slashed(dir) + "log"));
   std::vector<std::string> lines;
   std::vector<ScannedLine> facts;
   ScannedLine out[256];

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "alarm_viewer/core/alarm_line_scan.h"
-#include "recording_display.h"
+#include "alarm_viewer/core/testing/recording_display.h"
 
 namespace {
 
@@ -43,21 +43,21 @@ TEST(LogLineReaderTest, SplitsAtLfAndDropsTheCrBeforeIt) {
       {"a\r\r\n", {"a\r"}},
       {"last\r", {"last\r"}},
   };
-  TempDir dir;
+  platform::testing::TempDirectory dir;
   for (const LineEndCase& c : cases) {
-    WriteFile(dir.Path() + "log", c.content);
-    EXPECT_EQ(LinesOf(dir.Path() + "log"), c.lines) << '"' << c.content << '"';
+    WriteFile(Slashed(dir) + "log", c.content);
+    EXPECT_EQ(LinesOf(Slashed(dir) + "log"), c.lines) << '"' << c.content << '"';
   }
 }
 
 TEST(LogLineReaderTest, LinesLongerThanTheReadBlock) {
-  TempDir dir;
+  platform::testing::TempDirectory dir;
   const std::string longLine(3 * 1024 * 1024 + 17, 'x');
   std::string content;
   for (int i = 0; i < 3000; ++i) content += "line " + std::to_string(i) + "\r\n";
   content += longLine + "\r\nafter\r\n";
-  WriteFile(dir.Path() + "log", content);
-  const std::vector<std::string> lines = LinesOf(dir.Path() + "log");
+  WriteFile(Slashed(dir) + "log", content);
+  const std::vector<std::string> lines = LinesOf(Slashed(dir) + "log");
   ASSERT_EQ(lines.size(), 3002u);
   EXPECT_EQ(lines[2999], "line 2999");
   EXPECT_EQ(lines[3000], longLine);
@@ -65,10 +65,10 @@ TEST(LogLineReaderTest, LinesLongerThanTheReadBlock) {
 }
 
 TEST(LogLineReaderTest, MissingFilesAndDirectoriesDoNotOpen) {
-  TempDir dir;
+  platform::testing::TempDirectory dir;
   LogLineReader reader;
-  EXPECT_FALSE(reader.Open(dir.Path() + "missing"));
-  EXPECT_FALSE(reader.Open(dir.Path()));
+  EXPECT_FALSE(reader.Open(Slashed(dir) + "missing"));
+  EXPECT_FALSE(reader.Open(Slashed(dir)));
   reader.ForEachBlock([](std::string_view&, bool) { FAIL(); });
 }
 

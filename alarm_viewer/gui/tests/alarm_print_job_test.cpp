@@ -15,14 +15,15 @@
 #include <vector>
 
 #include "alarm_viewer/core/alarm_export.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 #include "pdf_printout.h"
 #include "platform/qt/print_target.h"
 #include "platform/testing/recorded_message_boxes.h"
 
 namespace {
 
-using daemons::testing::TempDir;
+using platform::testing::TempDirectory;
 using print_testing::ExpectPrintout;
 
 QApplication& Application() {
@@ -97,7 +98,7 @@ class AlarmPrintJobTest : public testing::Test {
   }
 
   QApplication& m_application = Application();  // before any widget
-  TempDir m_dir;
+  TempDirectory m_dir;
   std::string m_export = m_dir.File("LogAllFile.txt");
   platform::testing::RecordedMessageBoxes m_boxes;
   QWidget m_view;

@@ -15,7 +15,8 @@
 
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 #include "platform/testing/xvfb_server.h"
 
 namespace {
@@ -25,7 +26,7 @@ using daemons::testing::DaemonProcess;
 using daemons::testing::ProgramResult;
 using daemons::testing::ReadTextFile;
 using daemons::testing::RunProgram;
-using daemons::testing::TempDir;
+using platform::testing::TempDirectory;
 using daemons::testing::WriteTextFile;
 
 constexpr const char* kExtensions[] = {".SUN", ".MON", ".TUE", ".WED", ".THU", ".FRI", ".SAT"};
@@ -71,7 +72,7 @@ TEST(KestrixProgramTest, PrintsTheUnitOfTheCommandLineWithAltPAndEndsOnCloseNow)
   if (!platform::testing::XvfbServer::Installed() || !Exists("/usr/bin/xdotool") ||
       !Exists("/usr/bin/pdftotext"))
     GTEST_SKIP() << "needs Xvfb, xdotool and pdftotext";
-  TempDir dir;
+  TempDirectory dir;
   ASSERT_EQ(chdir(dir.Path().c_str()), 0);
   setenv("TEMP", dir.Path().c_str(), 1);
   const std::string install = dir.Path() + "/install/";

@@ -28,7 +28,8 @@
 #include "alarm_viewer/gui/c_main_frame.h"
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
 #include "platform/message_facility.h"
 #include "platform/qt/qt_message_facility.h"
 #include "platform/testing/recorded_message_boxes.h"
@@ -37,7 +38,7 @@
 namespace kestrix_testing {
 
 using daemons::testing::DaemonProcess;
-using daemons::testing::TempDir;
+using platform::testing::TempDirectory;
 
 constexpr int kWednesday = 3;
 
@@ -99,7 +100,7 @@ class KestrixWindowTest : public ::testing::Test {
   static void SetUpTestSuite() {
     Application();
     if (s_dir != nullptr) return;
-    static TempDir dir;
+    static TempDirectory dir;
     s_dir = &dir;
     setenv("TEMP", s_dir->Path().c_str(), 1);
     // Export files go to the current directory.
@@ -183,14 +184,14 @@ class KestrixWindowTest : public ::testing::Test {
   }
   void Key(int key) { QTest::keyClick(List(), static_cast<Qt::Key>(key)); }
 
-  static TempDir* s_dir;
+  static TempDirectory* s_dir;
   static DaemonProcess* s_nmd;
   static DaemonProcess* s_pmd;
   platform::testing::RecordedMessageBoxes m_boxes;
   std::unique_ptr<CMainFrame> m_frame;
 };
 
-inline TempDir* KestrixWindowTest::s_dir = nullptr;
+inline TempDirectory* KestrixWindowTest::s_dir = nullptr;
 inline DaemonProcess* KestrixWindowTest::s_nmd = nullptr;
 inline DaemonProcess* KestrixWindowTest::s_pmd = nullptr;
 

@@ -34,8 +34,8 @@ class WithoutDaemonsTest : public ::testing::Test {
     return texts;
   }
 
-  TempDir m_locators;
-  TempDir m_current;
+  TempDirectory m_locators;
+  TempDirectory m_current;
   platform::testing::RecordedMessageBoxes m_boxes;
   std::unique_ptr<CMainFrame> m_frame;
 };
