@@ -16,10 +16,10 @@
 
 #include "alarm_viewer/core/alarm_export.h"
 #include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
 #include "pdf_printout.h"
 #include "platform/qt/print_target.h"
 #include "platform/testing/recorded_message_boxes.h"
+#include "platform/testing/temp_directory.h"
 
 namespace {
 

@@ -26,8 +26,8 @@ using daemons::testing::DaemonProcess;
 using daemons::testing::ProgramResult;
 using daemons::testing::ReadTextFile;
 using daemons::testing::RunProgram;
-using platform::testing::TempDirectory;
 using daemons::testing::WriteTextFile;
+using platform::testing::TempDirectory;
 
 constexpr const char* kExtensions[] = {".SUN", ".MON", ".TUE", ".WED", ".THU", ".FRI", ".SAT"};
 

@@ -29,10 +29,10 @@
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
 #include "platform/message_facility.h"
 #include "platform/qt/qt_message_facility.h"
 #include "platform/testing/recorded_message_boxes.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/pm_client.h"
 
 namespace kestrix_testing {
