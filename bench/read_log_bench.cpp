@@ -246,13 +246,14 @@ long long GrepCount(const std::string& path) {
 }
 
 // The peak resident memory in bytes that a child reading the day added to its own before the
-// read; -1 when the child failed.
-long long ChildReadPeakBytes(const std::string& installDirectory) {
+// read (-1 when the child failed), and the read's own milliseconds in the child.
+long long ChildReadPeakBytes(const std::string& installDirectory, double* readMilliseconds) {
   std::string output;
   const char* argv[] = {"/proc/self/exe", kReadChildOption, installDirectory.c_str(), nullptr};
   if (Run(argv, &output) != 0) return -1;
   long long before = 0, after = 0;
-  if (std::sscanf(output.c_str(), "%lld %lld", &before, &after) != 2) return -1;
+  if (std::sscanf(output.c_str(), "%lld %lld %lf", &before, &after, readMilliseconds) != 3)
+    return -1;
   return (after - before) * 1024;
 }
 
@@ -304,7 +305,9 @@ void FreshRounds(const GeneratedLog& log, int rounds, bench::GoalRatios& time,
                  bench::GoalRatios& memory, std::vector<double>* readSeconds = nullptr) {
   for (int round = 0; round < rounds; ++round) {
     long long peak = -1;
-    const double read = TimeOf([&] { peak = ChildReadPeakBytes(log.InstallDirectory()); });
+    double inChild = 0;
+    const double read =
+        TimeOf([&] { peak = ChildReadPeakBytes(log.InstallDirectory(), &inChild); });
     const double grep = TimeOf([&] { GrepCount(log.Path()); });
     time.Add(read / grep);
     memory.Add(static_cast<double>(peak) / static_cast<double>(log.Size()));
@@ -379,11 +382,13 @@ long long OwnPeakKilobytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The measuring child: its own peak before the read, then the peak after it.
+  // The measuring child: its own peak before the read, the peak after it, the read's time.
   if (argc == 3 && std::strcmp(argv[1], kReadChildOption) == 0) {
     const long long before = OwnPeakKilobytes();
+    const auto start = std::chrono::steady_clock::now();
     const std::size_t kept = ReadDay(argv[2]);
-    std::printf("%lld %lld\n", before, OwnPeakKilobytes());
+    const double ms = Seconds(std::chrono::steady_clock::now() - start) * 1e3;
+    std::printf("%lld %lld %.1f\n", before, OwnPeakKilobytes(), ms);
     return kept > 0 ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);

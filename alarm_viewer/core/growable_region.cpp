@@ -32,6 +32,11 @@ void GrowableRegion::Reserve(std::size_t bytes) {
                                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                                  : mremap(m_data, m_capacity, capacity, MREMAP_MAYMOVE);
   if (data == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  // Only advice: a day's lines fill the region at once, and a fresh process pays far less for a
+  // few huge pages than for a page fault per 4 KB.
+  madvise(data, capacity, MADV_HUGEPAGE);
+#endif
   m_data = static_cast<char*>(data);
   m_capacity = capacity;
 }
