@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   daemons::ProcedureDispatcher dispatcher;
   ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory);
   daemons::DaemonServer server(dispatcher);
+  server.SetRoundEndCallback([&store] { store->EndReads(); });
   if (!server.Listen(options.port, &error)) return Fail("cannot listen: " + error);
   if (!server.RouteTerminationSignals(&error)) return Fail(error);
   daemons::PublishedLocatorFile locator;
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
                locator.Path().c_str());
 
   const int signalNumber = server.Run();
+  store->EndReads();
   locator.Withdraw();
   std::fprintf(stderr, "ktnmd: stopped%s\n", signalNumber != 0 ? " by signal" : "");
   return 0;

@@ -10,6 +10,12 @@
 // Every write that returns true is committed with the journal in WAL mode and synchronous FULL: it
 // survives the process being killed and the machine losing power. All SQL is fixed text with
 // bound parameters. One NmStore per thread; not thread-safe.
+//
+// Reads share one read transaction until EndReads: a daemon ends it once a round of its loop, so
+// that the store takes SQLite's file locks once a round instead of twice a read. Every write ends
+// it first and commits alone, and the reads after a write see it. Between EndReads and the next
+// read nothing is held, so other processes that use the file (an operator's sqlite3 shell) wait at
+// most for one round.
 
 #include <array>
 #include <cstdint>
@@ -60,6 +66,9 @@ class NmStore {
   // The unit at `position` in name order (byte order, counting from 0); nullopt past the last.
   bool UnitAt(std::int64_t position, std::optional<UnitRecord>& unit);
 
+  // Ends the read transaction that the reads since the last call share, when there is one.
+  void EndReads();
+
   // Groups many writes into one commit (the import); Commit false means none of them stayed.
   bool Begin();
   bool Commit();
@@ -70,12 +79,17 @@ class NmStore {
  private:
   NmStore() = default;
   bool Prepare(std::string* error);
+  // Before a read: the shared read transaction, begun when none is open.
+  void BeginReads();
 
   SqliteDatabase m_database;
   SqliteStatement m_getSetting;
   SqliteStatement m_putSetting;
   SqliteStatement m_putUnit;
   SqliteStatement m_unitAt;
+  SqliteStatement m_beginReads;
+  SqliteStatement m_endReads;
+  bool m_readsOpen = false;
 };
 
 }  // namespace ktnmd

@@ -138,6 +138,10 @@ void DaemonServer::CancelTimer(TimerId timer) {
   }
 }
 
+void DaemonServer::SetRoundEndCallback(std::function<void()> callback) {
+  m_onRoundEnd = std::move(callback);
+}
+
 void DaemonServer::SetConnectionOpenedCallback(ConnectionCallback callback) {
   m_onOpened = std::move(callback);
 }
@@ -340,6 +344,7 @@ int DaemonServer::Run() {
       sources.push_back({Kind::Watch, static_cast<std::uint64_t>(fd)});
     }
 
+    if (m_onRoundEnd) m_onRoundEnd();
     const int ready = poll(fds.data(), fds.size(), PollTimeoutMilliseconds());
     if (ready < 0 && errno != EINTR) break;
     RunDueTimers();
