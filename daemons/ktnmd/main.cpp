@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   daemons::ProcedureDispatcher dispatcher;
   ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory);
   daemons::DaemonServer server(dispatcher);
-  server.SetRoundEndCallback([&store] { store->EndReads(); });
+  server.SetIdleCallback([&store] { store->EndReads(); });
   if (!server.Listen(options.port, &error)) return Fail("cannot listen: " + error);
   if (!server.RouteTerminationSignals(&error)) return Fail(error);
   daemons::PublishedLocatorFile locator;

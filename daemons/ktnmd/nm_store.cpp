@@ -87,10 +87,14 @@ bool NmStore::Prepare(std::string* error) {
 }
 
 void NmStore::BeginReads() {
-  if (m_readsOpen) return;
+  if (m_readsOpen) {
+    if (std::chrono::steady_clock::now() - m_readsBegan < kReadsShareFor) return;
+    EndReads();
+  }
   m_beginReads.Start();
   // Without the transaction each read takes its own locks, as it would anyway.
   m_readsOpen = m_beginReads.Step() == SQLITE_DONE;
+  m_readsBegan = std::chrono::steady_clock::now();
 }
 
 void NmStore::EndReads() {

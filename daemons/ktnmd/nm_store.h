@@ -11,13 +11,14 @@
 // survives the process being killed and the machine losing power. All SQL is fixed text with
 // bound parameters. One NmStore per thread; not thread-safe.
 //
-// Reads share one read transaction until EndReads: a daemon ends it once a round of its loop, so
-// that the store takes SQLite's file locks once a round instead of twice a read. Every write ends
-// it first and commits alone, and the reads after a write see it. Between EndReads and the next
-// read nothing is held, so other processes that use the file (an operator's sqlite3 shell) wait at
-// most for one round.
+// Reads share one read transaction until EndReads, or until it is kReadsShareFor old: a daemon
+// ends it whenever its loop is about to wait, so that a busy daemon takes SQLite's file locks a
+// few times a round instead of twice a read. Every write ends it first and commits alone, and the
+// reads after a write see it. So a read sees what other processes (an operator's sqlite3 shell)
+// committed at most kReadsShareFor ago, and nothing is held while the daemon is idle.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,6 +29,8 @@
 #include "daemons/ktnmd/sqlite_statement.h"
 
 namespace ktnmd {
+
+constexpr std::chrono::milliseconds kReadsShareFor{20};
 
 // An integer as stored (a store edited by hand may hold any 64-bit value), or a text.
 using SettingValue = std::variant<std::int64_t, std::string>;
@@ -90,6 +93,7 @@ class NmStore {
   SqliteStatement m_beginReads;
   SqliteStatement m_endReads;
   bool m_readsOpen = false;
+  std::chrono::steady_clock::time_point m_readsBegan;
 };
 
 }  // namespace ktnmd

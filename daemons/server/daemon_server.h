@@ -75,9 +75,9 @@ class DaemonServer {
   TimerId AddTimer(std::chrono::milliseconds delay, std::function<void()> callback);
   void CancelTimer(TimerId timer);
 
-  // Runs each time the loop is about to wait again, the work of a round done (a store ends the
-  // transaction its reads of the round shared, say).
-  void SetRoundEndCallback(std::function<void()> callback);
+  // Runs each time the loop is about to wait, nothing being ready (a store ends the transaction
+  // that its reads shared while the daemon was busy, say).
+  void SetIdleCallback(std::function<void()> callback);
 
   void SetConnectionOpenedCallback(ConnectionCallback callback);
   // Runs once for every connection that ends, whatever the reason, after it has been closed.
@@ -126,7 +126,7 @@ class DaemonServer {
   TimerId m_nextTimerId = 1;
   ConnectionCallback m_onOpened;
   ConnectionCallback m_onClosed;
-  std::function<void()> m_onRoundEnd;
+  std::function<void()> m_onIdle;
   bool m_signalsRouted = false;
 };
 
