@@ -29,6 +29,7 @@
 #include "bench/blocking_socket_io.h"
 #include "bench/goal_check.h"
 #include "platform/message_facility.h"
+#include "platform/sockets.h"
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_receiver.h"
 #include "runtime/wire.h"
@@ -40,6 +41,7 @@
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/temp_dir.h"
 #include "runtime/pm_client.h"
+#include "runtime/pm_protocol.h"
 #endif
 
 namespace {
@@ -117,12 +119,8 @@ class RuntimeReceiver {
 class DatagramSender {
  public:
   DatagramSender(std::uint16_t port, long count, double perSecond)
-      : m_socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::connect(m_socket, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+      : m_socket(platform::NewSocket(SOCK_DGRAM)) {
+    platform::ConnectLoopback(m_socket, port);
     m_thread = std::thread([this, count, perSecond] { Send(count, perSecond); });
   }
   ~DatagramSender() {
@@ -203,17 +201,9 @@ double RuntimeTakesPerSecond(double seconds) {
 
 // The same for a plain receiver: poll, then one recvfrom, the size and sender looked at.
 double PlainTakesPerSecond(double seconds) {
-  const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    ::close(socket);
-    return 0;
-  }
-  auto senders = Flood(ntohs(address.sin_port));
+  const int socket = platform::BoundLoopbackSocket(SOCK_DGRAM, 0, true);
+  if (socket < 0) return 0;
+  auto senders = Flood(platform::BoundPort(socket));
   long taken = 0;
   unsigned char buffer[kEventDatagramBufferSize];
   const Clock::time_point start = Clock::now();
@@ -290,28 +280,25 @@ BENCHMARK(BM_DispatchOnly);
 #ifdef KT_KTPMD_PATH
 
 constexpr std::int32_t kViewerProgram = 26;
-constexpr std::int32_t kSendEventProcedure = 1000;
 std::uint16_t gKtpmdPort = 0;
 
 // A tool's blocking connection to ktpmd that asks for a batch of wm_ShowUnit events to program 26
 // in one write, and reads the batch's replies, each of which must say one program was reached.
 class SendEventTool {
  public:
-  SendEventTool() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  SendEventTool() : m_fd(platform::ConnectedLoopbackSocket(gKtpmdPort)) {
     daemons::ReplyWriter body;
-    body.PutInt32(kSendEventProcedure);
+    body.PutInt32(kPmSendEvent);
     body.PutInt32(kViewerProgram);
     body.PutString("wm_ShowUnit");
     body.PutString("NODE1");
     const std::vector<unsigned char> frame = daemons::FrameOf(body.Bytes());
     for (int i = 0; i < kBatch; ++i) m_batch.insert(m_batch.end(), frame.begin(), frame.end());
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(gKtpmdPort);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    m_connected = m_fd >= 0;
   }
-  ~SendEventTool() { ::close(m_fd); }
+  ~SendEventTool() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
   SendEventTool(const SendEventTool&) = delete;
   SendEventTool& operator=(const SendEventTool&) = delete;
 

@@ -31,6 +31,7 @@
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
 #include "daemons/testing/temp_dir.h"
+#include "platform/sockets.h"
 #include "runtime/nm_client.h"
 
 namespace {
@@ -48,17 +49,9 @@ class BlockingClient {
  public:
   BlockingClient(std::uint16_t port, const Bytes& body) {
     m_frame = daemons::FrameOf(body);
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_fd = platform::ConnectedLoopbackSocket(port);
     const int on = 1;
-    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      ::close(m_fd);
-      m_fd = -1;
-    }
+    if (m_fd >= 0) ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   }
   ~BlockingClient() {
     if (m_fd >= 0) ::close(m_fd);

@@ -20,6 +20,7 @@
 
 #include "bench/blocking_socket_io.h"
 #include "bench/goal_check.h"
+#include "platform/sockets.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/wire.h"
 
@@ -32,17 +33,10 @@ using bench::SendAll;
 class EchoPeer {
  public:
   EchoPeer() {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listen, 4) != 0 ||
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      std::abort();
-    }
-    m_port = ntohs(address.sin_port);
+    m_listen = platform::BoundLoopbackSocket(SOCK_STREAM, 0);
+    if (m_listen < 0 || ::listen(m_listen, 4) != 0) std::abort();
+    m_port = platform::BoundPort(m_listen);
+    if (m_port == 0) std::abort();
     m_acceptor = std::thread([this] {
       for (;;) {
         int connection = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
@@ -129,15 +123,7 @@ class PlainClient {
     m_frame[2] = static_cast<unsigned char>(n >> 8);
     m_frame[3] = static_cast<unsigned char>(n);
     request.CopyTo(m_frame.data() + 4);
-    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(Peer().Port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      ::close(m_socket);
-      m_socket = -1;
-    }
+    m_socket = platform::ConnectedLoopbackSocket(Peer().Port());
     m_reply.resize(4 + 65536);
   }
   ~PlainClient() {

@@ -148,7 +148,7 @@ void CheckResults(std::int32_t procedure, Fields& request, Fields& reply,
   std::string section, key, text;
   std::int32_t number = 0;
   switch (procedure) {
-    case ktnmd::kGetIntSetting: {
+    case kNmGetIntSetting: {
       Check(request.String(section) && request.String(key) && request.Int32(number));
       std::int32_t value = 0;
       Check(reply.Int32(value));
@@ -160,7 +160,7 @@ void CheckResults(std::int32_t procedure, Fields& request, Fields& reply,
       }
       break;
     }
-    case ktnmd::kGetStringSetting: {
+    case kNmGetStringSetting: {
       Check(request.String(section) && request.String(key) && request.String(text));
       std::string value;
       Check(reply.String(value));
@@ -174,17 +174,17 @@ void CheckResults(std::int32_t procedure, Fields& request, Fields& reply,
       }
       break;
     }
-    case ktnmd::kQueryPath: {
+    case kNmQueryPath: {
       Check(request.Int32(number) && request.String(text));
       std::string path;
       Check(reply.String(path));
-      const bool help = number == ktnmd::kHelpDocumentSelector && IsPlainFileName(text);
+      const bool help = number == kNmHelpDocumentSelector && IsPlainFileName(text);
       Check(path == (help ? std::string(kInstallDirectory) + "help/" + text : std::string()));
       break;
     }
-    case ktnmd::kSetIntSetting:
-    case ktnmd::kSetStringSetting: {
-      const bool integer = procedure == ktnmd::kSetIntSetting;
+    case kNmSetIntSetting:
+    case kNmSetStringSetting: {
+      const bool integer = procedure == kNmSetIntSetting;
       Check(request.String(section) && request.String(key) &&
             (integer ? request.Int32(number) : request.String(text)));
       bool stored = false;
@@ -194,11 +194,11 @@ void CheckResults(std::int32_t procedure, Fields& request, Fields& reply,
       written[{Folded(section), Folded(key)}] = value;
       break;
     }
-    case ktnmd::kGetInstallDir: {
+    case kNmGetInstallDir: {
       Check(reply.String(text) && text == kInstallDirectory);
       break;
     }
-    case ktnmd::kListUnits: {
+    case kNmListUnits: {
       Check(request.Int32(number));
       bool found = false;
       Check(reply.Bool(found));
@@ -233,15 +233,15 @@ bool ArgumentsComplete(std::int32_t procedure, Fields request) {
   std::string text;
   std::int32_t number = 0;
   switch (procedure) {
-    case ktnmd::kGetIntSetting:
-    case ktnmd::kSetIntSetting:
+    case kNmGetIntSetting:
+    case kNmSetIntSetting:
       return request.String(text) && request.String(text) && request.Int32(number);
-    case ktnmd::kGetStringSetting:
-    case ktnmd::kSetStringSetting:
+    case kNmGetStringSetting:
+    case kNmSetStringSetting:
       return request.String(text) && request.String(text) && request.String(text);
-    case ktnmd::kQueryPath:
+    case kNmQueryPath:
       return request.Int32(number) && request.String(text);
-    case ktnmd::kListUnits:
+    case kNmListUnits:
       return request.Int32(number);
     default:
       return true;
@@ -250,8 +250,8 @@ bool ArgumentsComplete(std::int32_t procedure, Fields request) {
 
 // Whether a setting procedure names a section or key holding a NUL byte, which ktnmd refuses.
 bool NamesHoldNul(std::int32_t procedure, Fields request) {
-  if (procedure != ktnmd::kGetIntSetting && procedure != ktnmd::kGetStringSetting &&
-      procedure != ktnmd::kSetIntSetting && procedure != ktnmd::kSetStringSetting)
+  if (procedure != kNmGetIntSetting && procedure != kNmGetStringSetting &&
+      procedure != kNmSetIntSetting && procedure != kNmSetStringSetting)
     return false;
   std::string section, key;
   request.String(section);
@@ -282,7 +282,7 @@ void CheckOne(const std::vector<unsigned char>& body,
     return;
   }
   if (NamesHoldNul(procedure, request)) {
-    Check(code == ktnmd::kResultBadSettingName && reply.size() == kWordSize);
+    Check(code == kNmResultBadSettingName && reply.size() == kWordSize);
     return;
   }
   if (code == daemons::kResultReplyTooLarge) {

@@ -37,7 +37,13 @@ std::string ProfileDirectory() {
 
 std::string LocatorDirectory() {
   if (auto temp = GetEnvironment("TEMP")) return *temp;
-  return "/tmp/";
+  if (auto runtime = GetEnvironment("XDG_RUNTIME_DIR"); runtime && !runtime->empty())
+    return WithTrailingSlash(*runtime);
+  return DefaultLocatorDirectory();
+}
+
+std::string DefaultLocatorDirectory() {
+  return "/tmp/quillon-" + std::to_string(getuid()) + "/";
 }
 
 std::string DefaultInstallDirectory() {

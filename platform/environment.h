@@ -13,9 +13,12 @@ std::optional<std::string> GetEnvironment(const char* name);
 // Always ends with "/".
 std::string ProfileDirectory();
 
-// The directory of the daemons' locator files as the original takes it: the value of $TEMP as it
-// stands (no separator added), or "/tmp/" when TEMP is not set.
+// The directory of the daemons' locator files: the value of $TEMP as it stands (no separator
+// added) when set; else $XDG_RUNTIME_DIR/ when set and not empty; else DefaultLocatorDirectory().
+// Whether it may be trusted is locator_directory.h's concern.
 std::string LocatorDirectory();
+// "/tmp/quillon-<uid>/": the user's own directory when neither variable is set.
+std::string DefaultLocatorDirectory();
 
 // The installation-directory default: ~/tavrin/ (ends with "/").
 std::string DefaultInstallDirectory();

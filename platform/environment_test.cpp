@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "platform/message_box.h"
 #include "platform/window_front.h"
@@ -42,18 +43,34 @@ TEST(EnvironmentTest, ProfileDirectoryFollowsTheVariablesInOrder) {
   EXPECT_EQ(DefaultInstallDirectory(), "/h/tavrin/");
 }
 
-TEST(EnvironmentTest, LocatorDirectoryIsTempAsItStandsOrTmp) {
-  setenv("TEMP", "/var/x", 1);
-  EXPECT_EQ(LocatorDirectory(), "/var/x");
-  unsetenv("TEMP");
-  EXPECT_EQ(LocatorDirectory(), "/tmp/");
+TEST(EnvironmentTest, LocatorDirectoryIsTempAsItStandsElseRuntimeDirElseTheUsersOwn) {
+  const std::string own = "/tmp/quillon-" + std::to_string(getuid()) + "/";
+  struct Case {
+    const char* temp;
+    const char* runtimeDir;
+    std::string expected;
+  } cases[] = {
+      {"/var/x", "/run/user/5", "/var/x"},
+      {"", "/run/user/5", ""},
+      {nullptr, "/run/user/5", "/run/user/5/"},
+      {nullptr, "/run/user/5/", "/run/user/5/"},
+      {nullptr, "", own},
+      {nullptr, nullptr, own},
+  };
+  for (const Case& c : cases) {
+    SetOrUnset("TEMP", c.temp);
+    SetOrUnset("XDG_RUNTIME_DIR", c.runtimeDir);
+    EXPECT_EQ(LocatorDirectory(), c.expected)
+        << (c.temp ? c.temp : "(unset)") << " " << (c.runtimeDir ? c.runtimeDir : "(unset)");
+  }
+  EXPECT_EQ(DefaultLocatorDirectory(), own);
   EXPECT_FALSE(GetEnvironment("TEMP").has_value());
 }
 
 TEST(MessageBoxTest, GoesThroughTheInstalledPresenter) {
   std::vector<std::string> shown;
-  SetMessageBoxPresenter([&](const std::string& text, const std::string& caption, unsigned style) {
-    shown.push_back(caption + "|" + text + "|" + std::to_string(style));
+  SetMessageBoxPresenter([&](const MessageBoxRequest& request) {
+    shown.push_back(request.caption + "|" + request.text + "|" + std::to_string(request.style));
     return kAnswerNo;
   });
   EXPECT_EQ(ShowMessageBox("Nm Error: error = 1", "Pellaro", kBoxYesNo), kAnswerNo);

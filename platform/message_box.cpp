@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/message_box_style.h"
+
 namespace platform {
 namespace {
 
-int AnswerOnStderr(const std::string& text, const std::string& caption, unsigned style) {
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+int AnswerOnStderr(const MessageBoxRequest& request) {
+  std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
   std::fflush(stderr);
-  const unsigned buttons = style & 0xF;
-  return (buttons == kBoxYesNo || buttons == kBoxYesNoCancel) ? kAnswerYes : kAnswerOk;
+  return DefaultAnswer(ButtonsOf(request.style));
 }
 
 std::mutex g_presenterMutex;
@@ -18,13 +19,17 @@ MessageBoxPresenter g_presenter;
 
 }  // namespace
 
-int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style) {
+int ShowMessageBox(const MessageBoxRequest& request) {
   MessageBoxPresenter presenter;
   {
     std::lock_guard lock(g_presenterMutex);
     presenter = g_presenter;
   }
-  return presenter ? presenter(text, caption, style) : AnswerOnStderr(text, caption, style);
+  return presenter ? presenter(request) : AnswerOnStderr(request);
+}
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style) {
+  return ShowMessageBox(MessageBoxRequest{nullptr, text, caption, style});
 }
 
 MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter) {

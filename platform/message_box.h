@@ -1,7 +1,9 @@
 #pragma once
 // Message boxes through one call. The GUI programs install a presenter that shows a QMessageBox;
-// without one the caption and text go to stderr; tests install a scripted answerer that records
-// every box.
+// scripted runs of any program install the one of platform/scripted_message_boxes.h; without one
+// the caption and text go to stderr; tests install platform::testing::RecordedMessageBoxes. The
+// presenter is process-wide and may be replaced at any time; a box in progress keeps the one it
+// started with.
 
 #include <functional>
 #include <string>
@@ -35,13 +37,15 @@ struct MessageBoxRequest {
   std::string text;
   std::string caption;
   unsigned style = kBoxOk;
+  bool operator==(const MessageBoxRequest&) const = default;
 };
 
-using MessageBoxPresenter =
-    std::function<int(const std::string& text, const std::string& caption, unsigned style)>;
+using MessageBoxPresenter = std::function<int(const MessageBoxRequest& request)>;
 
 // Shows the box and returns the answer; the default presenter writes "caption: text" to stderr and
 // answers OK (or Yes for a yes/no box).
+int ShowMessageBox(const MessageBoxRequest& request);
+// A box without an owner.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style);
 // Replaces the presenter; an empty function restores the default. Returns the one it replaced.
 MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);

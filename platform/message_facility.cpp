@@ -1,5 +1,8 @@
 #include "platform/message_facility.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/poll_message_facility.h"
 #include "platform/socket_readiness.h"
 
@@ -85,12 +88,15 @@ namespace {
 
 std::mutex g_facilityMutex;
 std::unique_ptr<MessageFacility> g_facility;
+// Facility() has been called since the last install of nothing.
+bool g_facilityUsed = false;
 
 }  // namespace
 
 MessageFacility& Facility() {
   std::lock_guard lock(g_facilityMutex);
   if (!g_facility) g_facility = MakePollMessageFacility();
+  g_facilityUsed = true;
   return *g_facility;
 }
 
@@ -98,8 +104,19 @@ void InstallFacility(std::unique_ptr<MessageFacility> facility) {
   // The replaced facility is destroyed after the lock is released: its destruction may post.
   std::unique_ptr<MessageFacility> previous;
   std::lock_guard lock(g_facilityMutex);
+  if (facility && g_facilityUsed) {
+    // Windows, sockets and waits already live in the facility in use; a program that went on
+    // would freeze its windows during every call, or lose its readiness messages.
+    std::fputs(
+        "InstallFacility: a message facility is already in use; a program installs its facility "
+        "before the first use of the platform layer (a GUI program installs the Qt facility at "
+        "the start of main)\n",
+        stderr);
+    std::abort();
+  }
   previous = std::move(g_facility);
   g_facility = std::move(facility);
+  g_facilityUsed = false;
 }
 
 }  // namespace platform

@@ -122,8 +122,12 @@ class MessageFacility {
   WindowHandle m_nextHandle = 0x1000;
 };
 
-// The process-wide facility. When none was installed, the poll(2) facility is installed on first
-// use. A GUI program installs the Qt facility before the first use.
+// The process-wide facility, chosen once. When none was installed, the poll(2) facility is
+// installed on first use. A GUI program installs the Qt facility before the first use, at the
+// start of main: installing a facility once one has been used aborts the program with a message
+// on stderr, since the windows, sockets and waits of the first one would be left behind.
+// Installing nothing (nullptr) drops the facility with everything in it and makes the next use a
+// first use again; test fixtures do that between cases, programs never.
 MessageFacility& Facility();
 void InstallFacility(std::unique_ptr<MessageFacility> facility);
 

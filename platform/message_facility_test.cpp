@@ -51,6 +51,7 @@ MessageResult DestroyingProcedure(WindowHandle window, MessageId message, WParam
 class WindowsTest : public ::testing::Test {
  protected:
   void SetUp() override { InstallFacility(MakePollMessageFacility()); }
+  void TearDown() override { InstallFacility(nullptr); }
 };
 
 TEST_F(WindowsTest, ClassesWindowsAndData) {

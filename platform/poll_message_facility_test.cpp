@@ -10,6 +10,7 @@ namespace {
 class PollMessageFacilityTest : public ::testing::Test {
  protected:
   void SetUp() override { InstallFacility(MakePollMessageFacility()); }
+  void TearDown() override { InstallFacility(nullptr); }
 };
 
 TEST_F(PollMessageFacilityTest, PostSendAndDestroy) {
@@ -29,10 +30,26 @@ TEST(FacilityTest, InstallsThePollFacilityOnFirstUse) {
   InstallFacility(nullptr);
   MessageFacility& facility = Facility();
   EXPECT_EQ(&facility, &Facility());
-  auto replacement = MakePollMessageFacility();
-  MessageFacility* installed = replacement.get();
-  InstallFacility(std::move(replacement));
+  InstallFacility(nullptr);
+}
+
+TEST(FacilityTest, AFacilityInstalledBeforeTheFirstUseIsTheOneUsed) {
+  InstallFacility(nullptr);
+  auto chosen = MakePollMessageFacility();
+  MessageFacility* installed = chosen.get();
+  InstallFacility(std::move(chosen));
   EXPECT_EQ(&Facility(), installed);
+  InstallFacility(nullptr);
+}
+
+// A program that installs its facility late would keep its first windows and sockets in the
+// facility that it no longer runs.
+TEST(FacilityDeathTest, InstallingAFacilityOnceOneHasBeenUsedAborts) {
+  InstallFacility(nullptr);
+  Facility();
+  EXPECT_DEATH(InstallFacility(MakePollMessageFacility()),
+               "InstallFacility: a message facility is already in use");
+  InstallFacility(nullptr);
 }
 
 }  // namespace

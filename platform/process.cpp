@@ -1,20 +1,20 @@
 #include "platform/process.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
-#include <set>
+#include <system_error>
+#include <thread>
 
 extern char** environ;
 
 namespace platform {
 namespace {
-
-std::mutex g_childrenMutex;
-std::set<pid_t> g_children;
 
 int StartResultOf(int error) {
   switch (error) {
@@ -32,6 +32,39 @@ int StartResultOf(int error) {
     default:
       return 0;  // out of resources, as the original says for everything else
   }
+}
+
+// Waits for this one child and nothing else, so that children of others (Qt's processes) keep
+// their exit status for their owners. The pidfd names the process itself, so a number reused
+// after someone else reaped it cannot mislead the wait.
+void WaitForChild(pid_t pid, int pidfd) {
+  siginfo_t info{};
+  for (;;) {
+    const int rc = pidfd >= 0 ? waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd),
+                                       &info, WEXITED)
+                              : waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED);
+    if (rc == 0 || errno != EINTR) break;
+  }
+  if (pidfd >= 0) close(pidfd);
+}
+
+// A started program is reaped as soon as it ends, by a thread of its own that takes no signals
+// (they stay with the program's threads). Without a thread the child is left to its end, as a
+// zombie until this program ends.
+void ReapWhenEnded(pid_t pid) {
+  // The system call itself: this C library's header declares its wrapper without C linkage.
+  // A pidfd is always close-on-exec.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t previous;
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  try {
+    std::thread(WaitForChild, pid, pidfd).detach();
+  } catch (const std::system_error&) {
+    if (pidfd >= 0) close(pidfd);
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 }  // namespace
@@ -106,34 +139,25 @@ StartedProcess StartProcess(const std::string& commandLine) {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+  // Only standard input, output and error reach the child: a descriptor that some library opened
+  // without close-on-exec (a socket, the event port) must not outlive this program in it.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+
   pid_t pid = -1;
-  const int error = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+  const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (error != 0) {
     started.result = StartResultOf(error);
     started.error = error;
     return started;
   }
-  {
-    std::lock_guard lock(g_childrenMutex);
-    g_children.insert(pid);
-  }
+  ReapWhenEnded(pid);
   started.result = 33;
   started.pid = pid;
   return started;
-}
-
-void ReapChildren() {
-  std::lock_guard lock(g_childrenMutex);
-  for (auto it = g_children.begin(); it != g_children.end();) {
-    int status = 0;
-    const pid_t ended = waitpid(*it, &status, WNOHANG);
-    if (ended == *it || (ended < 0 && errno == ECHILD)) {
-      it = g_children.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 }  // namespace platform

@@ -25,9 +25,11 @@ struct StartedProcess {
   pid_t pid = -1;  // the new process, -1 on failure
 };
 
-// Splits the command line and starts it with posix_spawnp. The child is not waited for here;
-// ReapChildren collects ended ones so that none stays a zombie.
+// Splits the command line and starts it with posix_spawnp. The child gets standard input, output
+// and error and no other descriptor of this program. It is not waited for here, but reaped as soon
+// as it ends, so that none stays a zombie; only that child is waited for, never any other child
+// of the program (the GUI toolkit reaps its own). A caller that polls the child with waitpid may
+// therefore find it gone (ECHILD): it has ended.
 StartedProcess StartProcess(const std::string& commandLine);
-void ReapChildren();
 
 }  // namespace platform

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -32,10 +37,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"a\\\"b", {"a\"b"}}, SplitCase{"a\\\\\"b c\"", {"a\\b c"}},
                       SplitCase{"$HOME *.txt `id`", {"$HOME", "*.txt", "`id`"}}));
 
-int WaitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+using namespace std::chrono_literals;
+
+// Gone from the process table within the limit: ended and reaped (a zombie still answers kill 0).
+// A started program is reaped by the platform, so its exit status is nobody's to wait for.
+bool GoneWithin(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (kill(pid, 0) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
 }
 
 TEST(StartProcessTest, StartsWithoutAShell) {
@@ -44,7 +56,7 @@ TEST(StartProcessTest, StartsWithoutAShell) {
   const std::string marker = directory + "/a b;touch x";
   const auto started = StartProcess("touch \"" + marker + "\"");
   ASSERT_GE(started.result, 32);
-  EXPECT_EQ(WaitFor(started.pid), 0);
+  ASSERT_TRUE(GoneWithin(started.pid, 5s));
   EXPECT_TRUE(std::filesystem::exists(marker));
   EXPECT_FALSE(std::filesystem::exists(directory + "/x"));
   std::filesystem::remove_all(directory);
@@ -66,15 +78,26 @@ TEST(StartProcessTest, GivesTheOriginalErrorResults) {
   std::filesystem::remove_all(directory);
 }
 
-TEST(StartProcessTest, ReapsEndedChildren) {
+// Nobody waits for a started program, yet it leaves no zombie once it has ended.
+TEST(StartProcessTest, AnEndedProgramIsReapedWithoutBeingWaitedFor) {
   const auto started = StartProcess("true");
   ASSERT_GE(started.result, 32);
-  for (int i = 0; i < 200; ++i) {
-    ReapChildren();
-    if (kill(started.pid, 0) != 0) break;  // gone: reaped
-    usleep(10000);
-  }
-  EXPECT_NE(kill(started.pid, 0), 0);
+  EXPECT_TRUE(GoneWithin(started.pid, 2s)) << "the ended program stays a zombie";
+}
+
+// The reaping takes only the programs that StartProcess started: another child (as the GUI
+// toolkit starts its own) keeps its exit status for its owner.
+TEST(StartProcessTest, OtherChildrenKeepTheirExitStatusForTheirOwner) {
+  const pid_t other = fork();
+  if (other == 0) _exit(7);
+  ASSERT_GT(other, 0);
+  const auto started = StartProcess("true");
+  ASSERT_GE(started.result, 32);
+  EXPECT_TRUE(GoneWithin(started.pid, 2s));
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 namespace platform {
@@ -47,13 +46,25 @@ std::optional<std::string> KeyOf(const std::string& line, std::size_t* valueStar
   return key;
 }
 
+// A missing or unreadable file reads as no lines. The file is opened close-on-exec, like every
+// descriptor of the platform layer.
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
+  std::string content;
+  if (std::FILE* file = std::fopen(path.c_str(), "rbe")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
+    std::fclose(file);
+  }
+  std::size_t start = 0;
+  while (start < content.size()) {
+    std::size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string line = content.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+    lines.push_back(std::move(line));
+    start = end + 1;
   }
   return lines;
 }
@@ -91,7 +102,7 @@ bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines)
   const std::string directory = DirectoryOf(path);
   if (!MakeDirectories(directory)) return false;
   std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   std::string content;
   for (const auto& line : lines) content += line + "\r\n";

@@ -1,5 +1,6 @@
 #include "platform/sockets.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -77,6 +78,65 @@ ssize_t Send(int socket, const void* buffer, std::size_t length, int flags) {
 int CloseSocket(int socket) {
   Facility().ForgetSocket(socket);
   return close(socket);
+}
+
+sockaddr_in LoopbackAddress(std::uint16_t port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return address;
+}
+
+int NewSocket(int type, bool nonBlocking) {
+  return socket(AF_INET, type | SOCK_CLOEXEC | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
+}
+
+int ConnectLoopback(int socket, std::uint16_t port) {
+  const sockaddr_in address = LoopbackAddress(port);
+  return connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+}
+
+int BindLoopback(int socket, std::uint16_t port) {
+  const sockaddr_in address = LoopbackAddress(port);
+  return bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+}
+
+std::uint16_t BoundPort(int socket) {
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0) return 0;
+  if (local.sin_family != AF_INET) {
+    errno = EAFNOSUPPORT;
+    return 0;
+  }
+  return ntohs(local.sin_port);
+}
+
+namespace {
+
+// Closes a socket that failed a step, keeping the step's error.
+int Abandon(int socket) {
+  const int saved = errno;
+  close(socket);
+  errno = saved;
+  return -1;
+}
+
+}  // namespace
+
+int ConnectedLoopbackSocket(std::uint16_t port) {
+  const int socket = NewSocket(SOCK_STREAM);
+  if (socket < 0) return -1;
+  if (ConnectLoopback(socket, port) != 0) return Abandon(socket);
+  return socket;
+}
+
+int BoundLoopbackSocket(int type, std::uint16_t port, bool nonBlocking) {
+  const int socket = NewSocket(type, nonBlocking);
+  if (socket < 0) return -1;
+  if (BindLoopback(socket, port) != 0) return Abandon(socket);
+  return socket;
 }
 
 bool IsLoopbackAddress(const sockaddr* address, socklen_t length) {

@@ -6,7 +6,13 @@
 // send calls below re-arm the readiness notifications of the message facility exactly as the
 // original platform does, so code that reacts to readiness messages must use them rather than
 // the raw system calls.
+//
+// Loopback sockets: the daemons, their clients and the tools meet on 127.0.0.1 only, and every
+// socket made here is close-on-exec, so that no started program inherits one. The steps are
+// separate calls, so that callers can tell which of them failed; each fails with -1 (or port 0)
+// and errno set.
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 
@@ -34,6 +40,22 @@ ssize_t RecvFrom(int socket, void* buffer, std::size_t length, int flags, sockad
 ssize_t Send(int socket, const void* buffer, std::size_t length, int flags = 0);
 // close(2); forgets the socket's notifications first.
 int CloseSocket(int socket);
+
+// 127.0.0.1 with the port.
+sockaddr_in LoopbackAddress(std::uint16_t port);
+// A new IPv4 socket of `type` (SOCK_STREAM, SOCK_DGRAM), close-on-exec, non-blocking on request.
+int NewSocket(int type, bool nonBlocking = false);
+// Connects the socket to 127.0.0.1:port; a blocking socket waits until the connect completes.
+int ConnectLoopback(int socket, std::uint16_t port);
+// Binds the socket to 127.0.0.1:port; port 0 takes any free port.
+int BindLoopback(int socket, std::uint16_t port);
+// The local port of a bound or connected socket; 0 when it has none.
+std::uint16_t BoundPort(int socket);
+// A new blocking stream socket connected to 127.0.0.1:port, for the tools and tests that speak
+// to a daemon directly; -1 when that fails (nothing is left open).
+int ConnectedLoopbackSocket(std::uint16_t port);
+// A new socket of `type` bound to 127.0.0.1:port; -1 when that fails (nothing is left open).
+int BoundLoopbackSocket(int type, std::uint16_t port, bool nonBlocking = false);
 
 // True for 127.0.0.0/8 and ::1 (and IPv4-mapped loopback).
 bool IsLoopbackAddress(const sockaddr* address, socklen_t length);

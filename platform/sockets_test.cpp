@@ -1,6 +1,7 @@
 #include "platform/sockets.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <unistd.h>
@@ -71,7 +72,6 @@ TEST(SocketsTest, LoopbackAddresses) {
 }
 
 TEST(SocketsTest, CallsKeepTheirErrorAndNeverRaiseSigpipe) {
-  InstallFacility(MakePollMessageFacility());
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, pair), 0);
   char byte = 0;
@@ -83,6 +83,63 @@ TEST(SocketsTest, CallsKeepTheirErrorAndNeverRaiseSigpipe) {
   EXPECT_EQ(CloseSocket(pair[0]), 0);
   EXPECT_EQ(CloseSocket(pair[0]), -1);
   EXPECT_EQ(LastSocketError(), EBADF);
+}
+
+bool CloseOnExec(int socket) {
+  return (fcntl(socket, F_GETFD) & FD_CLOEXEC) != 0;
+}
+
+bool NonBlocking(int socket) {
+  return (fcntl(socket, F_GETFL) & O_NONBLOCK) != 0;
+}
+
+// A listener on a free loopback port, a client connected to it: both ends name 127.0.0.1, every
+// socket is close-on-exec, and the non-blocking one is so.
+TEST(LoopbackSocketsTest, ConnectBindAndTheBoundPort) {
+  const int listener = BoundLoopbackSocket(SOCK_STREAM, 0, true);
+  ASSERT_GE(listener, 0);
+  EXPECT_TRUE(CloseOnExec(listener));
+  EXPECT_TRUE(NonBlocking(listener));
+  ASSERT_EQ(listen(listener, 1), 0);
+  const std::uint16_t port = BoundPort(listener);
+  ASSERT_NE(port, 0);
+
+  const int client = ConnectedLoopbackSocket(port);
+  ASSERT_GE(client, 0);
+  EXPECT_TRUE(CloseOnExec(client));
+  EXPECT_FALSE(NonBlocking(client));
+  EXPECT_NE(BoundPort(client), 0);
+  sockaddr_in peer{};
+  socklen_t length = sizeof peer;
+  ASSERT_EQ(getpeername(client, reinterpret_cast<sockaddr*>(&peer), &length), 0);
+  EXPECT_EQ(ntohl(peer.sin_addr.s_addr), INADDR_LOOPBACK);
+  EXPECT_EQ(ntohs(peer.sin_port), port);
+
+  const int datagram = BoundLoopbackSocket(SOCK_DGRAM, 0);
+  ASSERT_GE(datagram, 0);
+  EXPECT_TRUE(CloseOnExec(datagram));
+  EXPECT_NE(BoundPort(datagram), 0);
+  close(datagram);
+  close(client);
+  close(listener);
+}
+
+TEST(LoopbackSocketsTest, FailuresKeepTheirErrorAndLeaveNothingOpen) {
+  const int taken = BoundLoopbackSocket(SOCK_DGRAM, 0);
+  ASSERT_GE(taken, 0);
+  const std::uint16_t port = BoundPort(taken);
+  EXPECT_EQ(BoundLoopbackSocket(SOCK_DGRAM, port), -1);
+  EXPECT_EQ(errno, EADDRINUSE);
+  // Nobody listens on a port that a datagram socket holds.
+  const int refused = ConnectedLoopbackSocket(port);
+  EXPECT_EQ(refused, -1);
+  EXPECT_EQ(errno, ECONNREFUSED);
+  const int fresh = NewSocket(SOCK_STREAM);
+  EXPECT_EQ(BoundPort(fresh), 0) << "not bound yet";
+  EXPECT_EQ(BoundPort(-1), 0);
+  EXPECT_EQ(errno, EBADF);
+  close(fresh);
+  close(taken);
 }
 
 }  // namespace

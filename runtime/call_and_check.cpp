@@ -1,7 +1,7 @@
 #include <cstdint>
 
+#include "runtime/call_and_check.h"
 #include "runtime/diag_log.h"
-#include "runtime/rpc_connection.h"
 
 int CallAndCheck(RpcConnection& connection, MessageWriter& request, MessageReader& reply,
                  int& lastResult, void (*notifyError)(int code)) {

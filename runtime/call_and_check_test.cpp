@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/rpc_connection.h"
+#include "runtime/call_and_check.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
 

@@ -44,7 +44,7 @@ void CopyCut(char* destination, const char* source, std::size_t capacity) {
 
 // Opens with creation and without truncating, then closes at once.
 void CreateLogFile(const char* path) {
-  int fd = ::open(path, O_WRONLY | O_CREAT, 0666);
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd >= 0) ::close(fd);
 }
 
@@ -124,13 +124,13 @@ void LogWrite(const char* format, va_list arguments) {
   const std::size_t lineLength = textLength + 2;
 
   if (state.path[0] == '\0') return;
-  int fd = ::open(state.path, O_WRONLY | O_APPEND);
+  int fd = ::open(state.path, O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && info.st_size > state.sizeLimit) {
     ::close(fd);
     LogRollOver();
-    fd = ::open(state.path, O_WRONLY | O_APPEND);
+    fd = ::open(state.path, O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) return;
   }
   ssize_t written = ::write(fd, line, lineLength);

@@ -1,6 +1,5 @@
 #include "runtime/event_receiver.h"
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +13,8 @@
 namespace {
 
 EventReceiver* g_mostRecentReceiver = nullptr;
+// Calls waiting for their replies, over all connections.
+int g_receptionSuspensions = 0;
 
 platform::MessageResult ReceiverWindowProcedure(platform::WindowHandle window,
                                                 platform::MessageId message, platform::WParam,
@@ -42,6 +43,14 @@ bool AcceptEventSender(const sockaddr* sender, socklen_t length) {
 bool SetEventReception(bool on) {
   if (g_mostRecentReceiver == nullptr) return false;
   return g_mostRecentReceiver->SetReception(on);
+}
+
+void SuspendEventReception() {
+  if (g_receptionSuspensions++ == 0) SetEventReception(false);
+}
+
+void ResumeEventReception() {
+  if (g_receptionSuspensions > 0 && --g_receptionSuspensions == 0) SetEventReception(true);
 }
 
 EventReceiver::EventReceiver(std::uint16_t firstPort, std::uint16_t lastPort)
@@ -79,7 +88,7 @@ bool EventReceiver::Open(std::uint16_t requestedPort) {
     return false;
   }
 
-  m_socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+  m_socket = platform::NewSocket(SOCK_DGRAM);
   if (m_socket < 0) {
     ReportFailure(SocketOperation::Socket, "ckp10", errno);
     platform::SocketCleanup();
@@ -109,6 +118,8 @@ bool EventReceiver::Open(std::uint16_t requestedPort) {
   }
   m_open = true;
   m_notifying = true;
+  // Opened by a handler while a call waits: its datagrams wait for the end of that call too.
+  if (g_receptionSuspensions > 0) SetReception(false);
   return true;
 }
 
@@ -124,11 +135,7 @@ void EventReceiver::AskForBurstBuffer() {
 }
 
 bool EventReceiver::BindPort(std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (platform::BindLoopback(m_socket, port) != 0) {
     m_bindError = errno;
     return false;
   }

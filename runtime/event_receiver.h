@@ -29,9 +29,10 @@
 
 #include "platform/message_facility.h"
 #include "runtime/event_interfaces.h"
-#include "runtime/rpc_connection.h"
+#include "runtime/pm_protocol.h"
+#include "runtime/socket_operation.h"
 
-constexpr std::size_t kEventDatagramBufferSize = 1024;
+constexpr std::size_t kEventDatagramBufferSize = kEventDatagramLimit;
 // About a tenth of a second of events at 100,000 a second, at the kernel's cost per datagram.
 constexpr int kEventReceiveBufferBytes = 8 << 20;
 // Enough to spare most readiness round trips under a burst, few enough that other messages of the

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/environment.h"
-#include "runtime/rpc_connection.h"
+#include "runtime/locator_path.h"
 
 bool LocatorPath(const char* fileName, char* out, std::size_t capacity) {
   std::string path = platform::LocatorDirectory();

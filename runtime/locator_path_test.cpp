@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
 
-#include "runtime/rpc_connection.h"
+#include "runtime/locator_path.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ class LocatorPathTest : public ::testing::TestWithParam<LocatorCase> {};
 
 TEST_P(LocatorPathTest, BuildsPathInItsBuffer) {
   const LocatorCase& c = GetParam();
+  ::unsetenv("XDG_RUNTIME_DIR");
   if (c.temp == nullptr) {
     ::unsetenv("TEMP");
   } else {
@@ -35,12 +37,14 @@ TEST_P(LocatorPathTest, BuildsPathInItsBuffer) {
 // "/", 88 characters and "/ktnmd.dat" are 99 bytes: with the terminator they fill the buffer.
 const std::string kLongest = "/" + std::string(88, 'd');
 const std::string kTooLong = "/" + std::string(89, 'd');
+// Without TEMP (and XDG_RUNTIME_DIR), the user's own directory.
+const std::string kUsersOwn = "/tmp/quillon-" + std::to_string(::getuid()) + "/ktnmd.dat";
 
 INSTANTIATE_TEST_SUITE_P(
     Temp, LocatorPathTest,
     ::testing::Values(LocatorCase{"SlashAdded", "/var/tmp", true, "/var/tmp/ktnmd.dat"},
                       LocatorCase{"SlashKept", "/var/tmp/", true, "/var/tmp/ktnmd.dat"},
-                      LocatorCase{"Unset", nullptr, true, "/tmp/ktnmd.dat"},
+                      LocatorCase{"Unset", nullptr, true, kUsersOwn},
                       LocatorCase{"Empty", "", true, "/ktnmd.dat"},
                       LocatorCase{"LongestThatFits", kLongest.c_str(), true,
                                   kLongest + "/ktnmd.dat"},

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "runtime/call_and_check.h"
 #include "runtime/diag_log.h"
+#include "runtime/locator_file.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ NmClient* NmSharedClient() {
 }
 
 std::optional<std::uint16_t> ReadNmLocatorPort(const char* path) {
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = OpenLocatorFileForReading(path);
   if (file == nullptr) return std::nullopt;
   const std::optional<std::int16_t> number = ReadLocatorNumber(file);
   std::fclose(file);

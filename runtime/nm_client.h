@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/locator_path.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/wire.h"
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/diag_log.h"
+#include "runtime/nm_protocol.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
 
@@ -145,20 +146,28 @@ TEST_P(NmRequestEncoding, SendsProcedureAndArguments) {
 INSTANTIATE_TEST_SUITE_P(
     Procedures, NmRequestEncoding,
     ::testing::Values(
-        RequestCase{"GetIntSetting", RunGetInt,
-                    BodyBuilder().Int32(701).String("SNMP").String("PollInterval").Int32(60)},
         RequestCase{
-            "GetStringSetting", RunGetString,
-            BodyBuilder().Int32(702).String("KTAlarms").String("LogName").String("default")},
+            "GetIntSetting", RunGetInt,
+            BodyBuilder().Int32(kNmGetIntSetting).String("SNMP").String("PollInterval").Int32(60)},
+        RequestCase{"GetStringSetting", RunGetString,
+                    BodyBuilder()
+                        .Int32(kNmGetStringSetting)
+                        .String("KTAlarms")
+                        .String("LogName")
+                        .String("default")},
         RequestCase{"QueryPath", RunQueryPath,
-                    BodyBuilder().Int32(710).Int32(4).String("FradSNMP.htm")},
-        RequestCase{"SetIntSetting", RunSetInt,
-                    BodyBuilder().Int32(711).String("SNMP").String("PollInterval").Int32(90)},
+                    BodyBuilder().Int32(kNmQueryPath).Int32(4).String("FradSNMP.htm")},
         RequestCase{
-            "SetStringSetting", RunSetString,
-            BodyBuilder().Int32(712).String("SNMP").String("FradCommunity").String("public")},
-        RequestCase{"GetInstallDir", RunInstallDir, BodyBuilder().Int32(713)},
-        RequestCase{"ListUnits", RunListUnits, BodyBuilder().Int32(803).Int32(3)}),
+            "SetIntSetting", RunSetInt,
+            BodyBuilder().Int32(kNmSetIntSetting).String("SNMP").String("PollInterval").Int32(90)},
+        RequestCase{"SetStringSetting", RunSetString,
+                    BodyBuilder()
+                        .Int32(kNmSetStringSetting)
+                        .String("SNMP")
+                        .String("FradCommunity")
+                        .String("public")},
+        RequestCase{"GetInstallDir", RunInstallDir, BodyBuilder().Int32(kNmGetInstallDir)},
+        RequestCase{"ListUnits", RunListUnits, BodyBuilder().Int32(kNmListUnits).Int32(3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One reply and what the procedure makes of it.

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -183,6 +184,50 @@ INSTANTIATE_TEST_SUITE_P(Files, NmUnusableLocator,
                                            LocatorCase{"Empty", "", false},
                                            LocatorCase{"PathTooLong", nullptr, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A locator file that names a live daemon but that someone else could have written is never
+// followed: the client fails as without a file, and the log says why.
+TEST_F(NmUnreachableTest, UntrustedLocatorFileOrDirectoryIsRefusedWithItsReason) {
+  ScriptedPeer peer;
+  const std::string file = (m_temp / "ktnmd.dat").string();
+  const std::string open = (m_temp / "open").string();
+  struct Case {
+    std::function<void()> arrange;
+    std::string line;
+  } cases[] = {
+      {[&] { ::chmod(file.c_str(), 0664); },
+       "Locator file " + file + " refused: is writable by other users (mode 0664)"},
+      {[&] { ::chmod(file.c_str(), 0602); },
+       "Locator file " + file + " refused: is writable by other users (mode 0602)"},
+      {[&] {
+         const std::string real = (m_temp / "real.dat").string();
+         fs::rename(file, real);
+         fs::create_symlink(real, file);
+       },
+       "Locator file " + file + " refused: is a symbolic link"},
+      {[&] {
+         fs::create_directory(open);
+         ::chmod(open.c_str(), 0755);
+         ASSERT_TRUE(peer.WriteLocatorFile(open + "/ktnmd.dat"));
+         ::setenv("TEMP", open.c_str(), 1);
+       },
+       "Locator file " + open + "/ktnmd.dat refused: its directory " + open +
+           " is open to other users (mode 0755)"},
+  };
+  for (Case& c : cases) {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    fs::remove_all(open, ignored);
+    ::setenv("TEMP", m_temp.c_str(), 1);
+    ASSERT_TRUE(peer.WriteLocatorFile(file));
+    c.arrange();
+    m_handler.codes.clear();
+    EXPECT_EQ(NmGetIntSetting("SNMP", "PollInterval", 60), 60) << c.line;
+    EXPECT_THAT(m_handler.codes, ElementsAre(1)) << c.line;
+    EXPECT_TRUE(m_log.Contains(c.line)) << c.line;
+  }
+  EXPECT_EQ(peer.ConnectionsAccepted(), 0);
+}
 
 TEST_F(NmUnreachableTest, RefusedConnectionFailsTheStart) {
   std::uint16_t port;

@@ -8,7 +8,10 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/window_front.h"
+#include "runtime/call_and_check.h"
 #include "runtime/diag_log.h"
+#include "runtime/locator_file.h"
+#include "runtime/locator_path.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ void PutProgramIdentification(MessageWriter& request, std::int32_t programNumber
 bool PmClient::Connect(std::uint16_t eventPort) {
   char path[kLocatorPathCapacity];
   if (!LocatorPath(kLocatorFileName, path, sizeof path)) return false;
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = OpenLocatorFileForReading(path);
   if (file == nullptr) return false;
   unsigned short port = 0;
   const int fields = std::fscanf(file, "%hu", &port);
@@ -169,7 +172,6 @@ bool PmStartProgram(std::int32_t programNumber, const char* name, std::int32_t e
     LogMessage(1, "CmdLine == null string");
     return false;
   }
-  platform::ReapChildren();
   const platform::StartedProcess started = platform::StartProcess(commandLine);
   if (started.result < 32) {
     const std::string message =

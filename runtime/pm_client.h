@@ -19,6 +19,7 @@
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_interfaces.h"
 #include "runtime/event_receiver.h"
+#include "runtime/pm_protocol.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/wire.h"
 
@@ -26,18 +27,6 @@
 constexpr std::uint16_t kNoEventReceiver = 0xFFFF;
 // Names passed to procedure 7 are cut to this many characters.
 constexpr int kProgramNameLimit = 15;
-
-// Procedure numbers of ktpmd.
-enum PmProcedure : std::int32_t {
-  kPmProcedure2 = 2,
-  kPmRegister = 3,
-  kPmProcedure4 = 4,
-  kPmStartProgram = 7,
-  kPmGetEventId = 12,
-  kPmProcedure13 = 13,
-  kPmFindWindow = 14,
-  kPmProcedure15 = 15,
-};
 
 class PmClient : public EventSink {
  public:

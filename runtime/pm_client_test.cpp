@@ -21,6 +21,7 @@
 #include "platform/sockets.h"
 #include "platform/window_front.h"
 #include "runtime/event_reception.h"
+#include "runtime/pm_protocol.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
 #include "runtime/testing/udp_port_block.h"
@@ -42,12 +43,9 @@ Bytes Reply(std::int32_t code) {
 }
 
 void SendDatagram(std::uint16_t port, const Bytes& bytes) {
-  int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port);
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  const int fd = platform::NewSocket(SOCK_DGRAM);
+  const sockaddr_in to = platform::LoopbackAddress(port);
+  ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   ::close(fd);
 }
 
@@ -57,9 +55,10 @@ class PmClientTest : public ::testing::Test {
   void SetUp() override {
     PmResetForTesting();
     ::setenv("TEMP", (m_log.Directory() + "/").c_str(), 1);
-    m_previousPresenter = platform::SetMessageBoxPresenter(
-        [this](const std::string& text, const std::string& caption, unsigned style) {
-          m_boxes.push_back(caption + ": " + text + " (" + std::to_string(style) + ")");
+    m_previousPresenter =
+        platform::SetMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
+          m_boxes.push_back(request.caption + ": " + request.text + " (" +
+                            std::to_string(request.style) + ")");
           return static_cast<int>(platform::kAnswerOk);
         });
     m_previousActivator = platform::SetWindowActivator(
@@ -154,11 +153,11 @@ TEST_F(PmClientTest, RegisterAsksForElevenIdsInTableOrderThenRegisters) {
   const std::vector<Bytes> requests = m_peer.Requests();
   ASSERT_EQ(requests.size(), 12u);
   for (int i = 0; i < 11; ++i) {
-    EXPECT_EQ(requests[i], BodyBuilder().Int32(12).String(names[i]).Body()) << names[i];
+    EXPECT_EQ(requests[i], BodyBuilder().Int32(kPmGetEventId).String(names[i]).Body()) << names[i];
   }
   const std::uint16_t port = PmSharedClient()->EventPort();
   EXPECT_EQ(requests[11], BodyBuilder()
-                              .Int32(3)
+                              .Int32(kPmRegister)
                               .Int32(port)
                               .String("Windows")
                               .Int32(26)
@@ -184,7 +183,7 @@ TEST_F(PmClientTest, RegisterWithoutThePlatformFlagSendsAnEmptyPlatform) {
   EXPECT_FALSE(PmRegister(4, "ed", 1, 2, false, &m_handler)) << "the reply holds no flag";
   const Bytes last = m_peer.Requests().back();
   EXPECT_EQ(last, BodyBuilder()
-                      .Int32(3)
+                      .Int32(kPmRegister)
                       .Int32(PmSharedClient()->EventPort())
                       .String("")
                       .Int32(4)
@@ -224,7 +223,7 @@ TEST_F(PmClientTest, AWindowTheDaemonKnowsIsBroughtToTheFrontAndNothingIsStarted
   EXPECT_TRUE(PmStartProgram(26, nullptr, -1, -1, nullptr));
   EXPECT_EQ(m_activated, std::vector<std::uint32_t>{0x2A});
   ASSERT_EQ(m_peer.Requests().size(), 1u);
-  EXPECT_EQ(m_peer.Requests()[0], BodyBuilder().Int32(14).Int32(26).String("").Body());
+  EXPECT_EQ(m_peer.Requests()[0], BodyBuilder().Int32(kPmFindWindow).Int32(26).String("").Body());
 }
 
 struct StartCase {
@@ -259,7 +258,7 @@ TEST_P(PmStartProgramTest, FollowsTheDaemonsAnswer) {
   }
   ASSERT_EQ(m_peer.Requests().size(), 2u);
   EXPECT_EQ(m_peer.Requests()[1], BodyBuilder()
-                                      .Int32(7)
+                                      .Int32(kPmStartProgram)
                                       .String("Windows")
                                       .Int32(37)
                                       .String("help")
@@ -303,9 +302,10 @@ TEST_F(PmClientTest, ANameLongerThanFifteenCharactersIsCutAndANullNameSentEmpty)
   PmProcedure15(4, nullptr, 1, 2);
   const std::vector<Bytes> requests = m_peer.Requests();
   ASSERT_EQ(requests.size(), 3u);
-  EXPECT_EQ(requests[0], BodyBuilder().Int32(14).Int32(4).String("ABCDEFGHIJKLMNOPQRS").Body());
+  EXPECT_EQ(requests[0],
+            BodyBuilder().Int32(kPmFindWindow).Int32(4).String("ABCDEFGHIJKLMNOPQRS").Body());
   EXPECT_EQ(requests[1], BodyBuilder()
-                             .Int32(7)
+                             .Int32(kPmStartProgram)
                              .String("Windows")
                              .Int32(4)
                              .String("ABCDEFGHIJKLMNO")
@@ -313,8 +313,14 @@ TEST_F(PmClientTest, ANameLongerThanFifteenCharactersIsCutAndANullNameSentEmpty)
                              .Int32(2)
                              .String("")
                              .Body());
-  EXPECT_EQ(requests[2],
-            BodyBuilder().Int32(15).Int32(4).String("").Int32(1).Int32(2).String("Windows").Body());
+  EXPECT_EQ(requests[2], BodyBuilder()
+                             .Int32(kPmProcedure15)
+                             .Int32(4)
+                             .String("")
+                             .Int32(1)
+                             .Int32(2)
+                             .String("Windows")
+                             .Body());
 }
 
 TEST_F(PmClientTest, TheOfferedProceduresSendTheirFields) {
@@ -329,9 +335,9 @@ TEST_F(PmClientTest, TheOfferedProceduresSendTheirFields) {
   EXPECT_TRUE(PmProcedure13(-3));
   const std::vector<Bytes> requests = m_peer.Requests();
   ASSERT_EQ(requests.size(), 3u);
-  EXPECT_EQ(requests[0], BodyBuilder().Int32(2).Body());
-  EXPECT_EQ(requests[1], BodyBuilder().Int32(4).Int32(client.EventPort()).Body());
-  EXPECT_EQ(requests[2], BodyBuilder().Int32(13).Int32(-3).Body());
+  EXPECT_EQ(requests[0], BodyBuilder().Int32(kPmProcedure2).Body());
+  EXPECT_EQ(requests[1], BodyBuilder().Int32(kPmProcedure4).Int32(client.EventPort()).Body());
+  EXPECT_EQ(requests[2], BodyBuilder().Int32(kPmProcedure13).Int32(-3).Body());
 }
 
 TEST_F(PmClientTest, ProcedureTwoKeepsOnlyTheConnectionsResult) {

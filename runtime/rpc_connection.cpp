@@ -1,9 +1,9 @@
 #include "runtime/rpc_connection.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -85,30 +85,21 @@ bool RpcConnection::Open(std::uint16_t port) {
     return false;
   }
 
-  int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int socket = platform::NewSocket(SOCK_STREAM);
   if (socket < 0) {
     RecordFailure(SocketOperation::Socket, "ckp16", errno);
     platform::SocketCleanup();
     return false;
   }
 
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (platform::ConnectLoopback(socket, port) != 0) {
     RecordFailure(SocketOperation::Connect, "ckp15", errno);
     platform::CloseSocket(socket);
     platform::SocketCleanup();
     return false;
   }
 
-  sockaddr_in local{};
-  socklen_t localLength = sizeof local;
-  std::uint16_t localPort = 0;
-  if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) == 0) {
-    localPort = ntohs(local.sin_port);
-  }
+  const std::uint16_t localPort = platform::BoundPort(socket);
   if (localPort == 0) {
     platform::CloseSocket(socket);
     platform::SocketCleanup();
@@ -135,6 +126,11 @@ void RpcConnection::Close() {
 }
 
 int RpcConnection::Transact(MessageWriter& request, MessageReader& reply) {
+  // A handler that runs during this connection's wait would take over the waiting call's state.
+  if (m_callWaiting) {
+    LogMessage(1, "Request refused: a call on this connection is still waiting");
+    return RpcFailed;
+  }
   m_request = &request;
   m_reply = &reply;
   reply.Release();
@@ -155,7 +151,8 @@ int RpcConnection::Transact(MessageWriter& request, MessageReader& reply) {
 
   m_startTime = std::chrono::steady_clock::now();
   LogMessage(2, "Start Request");
-  SetEventReception(false);
+  SuspendEventReception();
+  m_callWaiting = true;
 
   // The send happens in OnSocketEvent like all other socket work.
   platform::Facility().PostMessage(m_window, SocketReadyMessage(),
@@ -192,7 +189,8 @@ int RpcConnection::Transact(MessageWriter& request, MessageReader& reply) {
   m_frameSent = 0;
   // A refused reply leaves the rest of its bytes in the stream, which can no longer be trusted.
   if (m_closeAfterCall) Close();
-  SetEventReception(true);
+  m_callWaiting = false;
+  ResumeEventReception();
   return result;
 }
 
@@ -234,6 +232,7 @@ void RpcConnection::OnSocketEvent(int event) {
 void RpcConnection::SendStep() {
   if (m_sendResult != 0) return;
   if (m_frame == nullptr) {
+    DiscardStrayInput();
     LogMessage(2, "SendReq, %ldmsec", ElapsedMilliseconds());
     const int n = m_request->Size();
     m_frameSize = n + 4;
@@ -261,6 +260,26 @@ void RpcConnection::SendStep() {
   delete[] m_frame;
   m_frame = nullptr;
   LogMessage(2, "SendReqDone, %ldmsec", ElapsedMilliseconds());
+}
+
+// Bytes that came while no request was out answer nothing this connection asked: read as the
+// next reply they would shift every later answer by one. Only what is queued now is read, so a
+// peer that keeps sending cannot hold the call here, and an orderly end behind the bytes stays in
+// the socket for the read after the send: a close between calls is still honoured.
+void RpcConnection::DiscardStrayInput() {
+  int queued = 0;
+  if (::ioctl(m_socket, FIONREAD, &queued) != 0 || queued <= 0) return;
+  unsigned char buffer[4096];
+  long discarded = 0;
+  while (discarded < queued) {
+    const std::size_t want = std::min(sizeof buffer, static_cast<std::size_t>(queued - discarded));
+    ssize_t rc = platform::Recv(m_socket, buffer, want, MSG_DONTWAIT);
+    if (rc <= 0) break;
+    discarded += rc;
+  }
+  if (discarded > 0) {
+    LogMessage(1, "Discarded %ld stray bytes received since the last reply", discarded);
+  }
 }
 
 void RpcConnection::ReceiveStep() {

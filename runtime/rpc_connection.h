@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "platform/message_facility.h"
+#include "runtime/socket_operation.h"
 #include "runtime/wire.h"
 
 constexpr int RpcClosed = -101;
@@ -25,32 +26,6 @@ platform::MessageId SocketReadyMessage();
 
 // A reply longer than this is refused before anything is allocated.
 constexpr std::uint32_t kReplyLengthLimit = 32767;
-
-// Names socket steps in failure lines; the value indexes SocketOperationName.
-enum class SocketOperation : int {
-  None = 0,
-  WSAStartup = 1,
-  Socket = 2,
-  Connect = 3,
-  Send = 4,
-  Shutdown = 5,
-  Recv = 6,
-  Setsockopt = 7,
-  WSAAsyncSelect = 8,
-  Listen = 9,
-  Bind = 10,
-  Accept = 11,
-  Recvfrom = 12,
-};
-const char* SocketOperationName(SocketOperation operation);
-
-// Size of the clients' locator path buffers.
-constexpr std::size_t kLocatorPathCapacity = 100;
-
-// The full path of a daemon locator file: the locator directory, a "/" when it does not end with
-// one, then fileName. False (and out untouched beyond capacity) when the path with its terminator
-// does not fit in `capacity` bytes.
-bool LocatorPath(const char* fileName, char* out, std::size_t capacity = kLocatorPathCapacity);
 
 class RpcConnection {
  public:
@@ -64,7 +39,9 @@ class RpcConnection {
   bool IsOpen() const { return m_localPort != 0; }
   void Close();
   // 0, RpcClosed, RpcFailed or RpcNotConnected. The reply reader must be empty on entry; the
-  // caller releases it afterwards whatever the result.
+  // caller releases it afterwards whatever the result. A call on a connection whose call still
+  // waits (made by a handler that runs during the wait) is refused at once with RpcFailed and a
+  // level-1 line; the waiting call goes on untouched.
   int Transact(MessageWriter& request, MessageReader& reply);
   // One readiness notification; called by the hidden window's procedure.
   void OnSocketEvent(int event);
@@ -78,6 +55,7 @@ class RpcConnection {
  private:
   void SendStep();
   void ReceiveStep();
+  void DiscardStrayInput();
   bool ReadGaveBytes(ssize_t rc, int error, const char* checkpoint);
   int RecordFailure(SocketOperation operation, const char* checkpoint, int error);
   long ElapsedMilliseconds() const;
@@ -111,12 +89,6 @@ class RpcConnection {
   // A readable or closed notification came while no request was out; the readable one is not
   // repeated until the socket is read, so the read follows the next send.
   bool m_readPending = false;
+  // A call of this connection is in its wait.
+  bool m_callWaiting = false;
 };
-
-// The result-code rule that both daemons' clients apply to every call: Transact; the result
-// becomes lastResult; when it is not negative, the first reply field is read as the result code;
-// a nonzero code is logged at level 1 ("Fail to do RPC, result code =%ld"), reported through
-// notifyError(2) when given, and becomes lastResult. A reply too short for a result code counts
-// as success. Returns lastResult.
-int CallAndCheck(RpcConnection& connection, MessageWriter& request, MessageReader& reply,
-                 int& lastResult, void (*notifyError)(int code));

@@ -9,6 +9,7 @@
 
 #include "platform/sockets.h"
 #include "runtime/testing/log_capture.h"
+#include "runtime/testing/nested_call_scenarios.h"
 #include "runtime/testing/scripted_peer.h"
 #include "runtime/testing/wait_task.h"
 
@@ -215,6 +216,15 @@ TEST_F(RpcConnectionTest, CallOnAnotherConnectionFromAHandlerDuringACall) {
   m_peer.Stop();  // its script looks at the other peer, which goes first
 }
 
+TEST(RpcNestedCalls, AnInnerCallOnAnotherConnectionLeavesEventsHeldUntilTheOuterCallEnds) {
+  ExpectEventHeldUntilTheOuterCallEnds();
+}
+
+TEST(RpcNestedCalls, ACallOnTheWaitingConnectionIsRefusedAndTheWaitingCallGetsItsReply) {
+  LogCapture log;
+  ExpectCallOnTheWaitingConnectionRefused(log);
+}
+
 TEST_F(RpcConnectionTest, CloseNotificationBetweenCallsIsClearedByNextCall) {
   m_peer.SetResponder([](const Bytes&) { return PeerReply::Whole(BodyBuilder().Int32(0)); });
   MessageReader first;
@@ -234,6 +244,46 @@ TEST_F(RpcConnectionTest, DaemonClosedBetweenCallsGivesClosed) {
   EXPECT_EQ(Call(second), RpcClosed);
   EXPECT_THAT(From(m_log.Messages(), "Start Request").back(),
               MatchesRegex("SendReqDone, [0-9]+msec|ReceiveResp[12], rc=0, [0-9]+msec"));
+}
+
+// A peer that answers every request twice, both frames in one send: the first carries the
+// request's argument, the second a value that no request asked for.
+PeerReply AnswerTwice(const Bytes& request) {
+  const Bytes argument(request.begin() + 4, request.begin() + 8);
+  Bytes both = FrameOf(BodyBuilder().Int32(0).Raw(argument));
+  const Bytes stray = FrameOf(BodyBuilder().Int32(0).Int32(999));
+  both.insert(both.end(), stray.begin(), stray.end());
+  return PeerReply().Send(both);
+}
+
+std::int32_t SecondField(MessageReader& reply) {
+  std::int32_t code = -1, value = -1;
+  EXPECT_TRUE(reply.GetInt32(code) && reply.GetInt32(value));
+  return value;
+}
+
+TEST_F(RpcConnectionTest, StrayReplyIsDiscardedBeforeTheNextRequest) {
+  m_peer.SetResponder(AnswerTwice);
+  for (std::int32_t argument : {1, 2, 3}) {
+    MessageReader reply;
+    ASSERT_EQ(Call(reply, 701, argument), 0);
+    EXPECT_EQ(SecondField(reply), argument);
+    reply.Release();
+  }
+  EXPECT_EQ(
+      CountStartingWith(m_log.Messages(), "Discarded 12 stray bytes received since the last reply"),
+      2);
+}
+
+TEST_F(RpcConnectionTest, CloseBehindAStrayReplyIsStillHonoured) {
+  m_peer.Enqueue(
+      AnswerTwice(BodyBuilder().Int32(701).Int32(7)).Close(std::chrono::milliseconds(0)));
+  MessageReader first;
+  ASSERT_EQ(Call(first, 701, 7), 0);
+  EXPECT_EQ(SecondField(first), 7);
+  ASSERT_TRUE(m_peer.WaitForNoConnections());
+  MessageReader second;
+  EXPECT_EQ(Call(second), RpcClosed);
 }
 
 TEST_F(RpcConnectionTest, SendFailureIsLoggedWithItsCheckpoint) {

@@ -1,6 +1,6 @@
 #include <iterator>
 
-#include "runtime/rpc_connection.h"
+#include "runtime/socket_operation.h"
 
 const char* SocketOperationName(SocketOperation operation) {
   static constexpr const char* kNames[] = {

@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "platform/message_box.h"
+#include "platform/scripted_message_boxes.h"
 #include "telnet_launcher/launch_request.h"
-#include "telnet_launcher/message_box_log.h"
 #include "telnet_launcher/registration_record.h"
 #include "telnet_launcher/telnet_launcher.h"
 #include "telnet_launcher/x11_launcher_platform.h"
@@ -34,9 +34,7 @@ int main(int argc, char** argv) {
   const launcher::LaunchRequest request =
       launcher::ParseLaunchRequest(launcher::JoinArguments(argc, argv));
 
-  if (auto logPath = launcher::MessageBoxLogPath())
-    platform::SetMessageBoxPresenter(launcher::MessageBoxLogPresenter(*logPath));
-  else
+  if (!platform::InstallScriptedMessageBoxesIfAsked())
     platform::SetMessageBoxPresenter(launcher::X11MessageBoxPresenter(display, atoms));
 
   const Window mainWindow = launcher::CreateMainWindow(display, atoms, getpid());

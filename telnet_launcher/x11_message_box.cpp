@@ -237,8 +237,8 @@ int ShowX11MessageBox(Display* display, const X11Atoms& atoms, const std::string
 }
 
 platform::MessageBoxPresenter X11MessageBoxPresenter(Display* display, const X11Atoms& atoms) {
-  return [display, atoms](const std::string& text, const std::string& caption, unsigned style) {
-    return ShowX11MessageBox(display, atoms, text, caption, style);
+  return [display, atoms](const platform::MessageBoxRequest& request) {
+    return ShowX11MessageBox(display, atoms, request.text, request.caption, request.style);
   };
 }
 

@@ -21,6 +21,7 @@ X11Atoms InternAtoms(Display* display) {
   atoms.registerTelnet = intern(kRegisterMessage);
   atoms.netWmPid = intern("_NET_WM_PID");
   atoms.netClientListStacking = intern("_NET_CLIENT_LIST_STACKING");
+  atoms.netSupportingWmCheck = intern("_NET_SUPPORTING_WM_CHECK");
   atoms.wmState = intern("WM_STATE");
   atoms.netWmName = intern("_NET_WM_NAME");
   atoms.utf8String = intern("UTF8_STRING");

@@ -17,6 +17,7 @@ struct X11Atoms {
   Atom registerTelnet = None;
   Atom netWmPid = None;
   Atom netClientListStacking = None;
+  Atom netSupportingWmCheck = None;
   Atom wmState = None;
   Atom netWmName = None;
   Atom utf8String = None;

@@ -90,6 +90,12 @@ void AddOnce(std::vector<Window>& windows, Window window) {
   if (std::find(windows.begin(), windows.end(), window) == windows.end()) windows.push_back(window);
 }
 
+// The window manager's stacking list, bottom first, while it runs.
+std::optional<std::vector<Window>> StackingList(Display* display, const X11Atoms& atoms) {
+  if (!WindowManagerRuns(display, atoms)) return std::nullopt;
+  return WindowListProperty(display, DefaultRootWindow(display), atoms.netClientListStacking);
+}
+
 }  // namespace
 
 std::optional<long> CardinalProperty(Display* display, Window window, Atom property) {
@@ -118,10 +124,18 @@ pid_t WindowProcess(Display* display, Window window, const X11Atoms& atoms) {
   return pid && *pid > 0 ? static_cast<pid_t>(*pid) : -1;
 }
 
+bool WindowManagerRuns(Display* display, const X11Atoms& atoms) {
+  const auto check =
+      WindowListProperty(display, DefaultRootWindow(display), atoms.netSupportingWmCheck);
+  if (!check || check->size() != 1) return false;
+  // A check window that is gone answers with an error, which the trap counts and forgives.
+  const auto self = WindowListProperty(display, check->front(), atoms.netSupportingWmCheck);
+  return self && *self == *check;
+}
+
 std::vector<Window> TopLevelClients(Display* display, const X11Atoms& atoms) {
   std::vector<Window> clients;
-  if (auto stacking =
-          WindowListProperty(display, DefaultRootWindow(display), atoms.netClientListStacking)) {
+  if (auto stacking = StackingList(display, atoms)) {
     clients = std::move(*stacking);
   } else {
     for (Window child : RootChildren(display))
@@ -138,8 +152,7 @@ std::vector<Window> BroadcastTargets(Display* display, const X11Atoms& atoms) {
     AddOnce(targets, child);
     AddOnce(targets, ClientOf(display, child, atoms.wmState));
   }
-  if (auto clients =
-          WindowListProperty(display, DefaultRootWindow(display), atoms.netClientListStacking)) {
+  if (auto clients = StackingList(display, atoms)) {
     for (Window client : *clients) AddOnce(targets, client);
   }
   return targets;

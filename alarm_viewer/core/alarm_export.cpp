@@ -15,7 +15,7 @@ struct FileCloser {
 
 std::optional<std::uintmax_t> AppendCategoryLines(const AlarmCategoryStore& store,
                                                   AlarmCategory category, const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "ab"));
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "abe"));
   if (!file) return std::nullopt;
   bool written = true;
   const std::size_t count = store.Count(category);

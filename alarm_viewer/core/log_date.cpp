@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <ctime>
 
-namespace {
+#include "platform/atoi_value.h"
 
-bool IsAtoiSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+namespace {
 
 int Saturate(std::int64_t value) {
   if (value > INT_MAX) return INT_MAX;
@@ -36,22 +34,6 @@ locale_t CLocale() {
 
 }  // namespace
 
-int LeadingNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsAtoiSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > static_cast<std::int64_t>(INT_MAX) + 1) break;  // saturated either way
-  }
-  return Saturate(negative ? -value : value);
-}
-
 int CompleteYear(int y, int referenceYear) {
   const std::int64_t difference = static_cast<std::int64_t>(referenceYear) - y;
   return Saturate(y + 100 * (difference / 100));
@@ -63,9 +45,9 @@ LogDate ParseLogDate(std::string_view firstLine, int referenceYear) {
   const std::string_view dayText = UpToSlash(remainder, remainder);
   const std::string_view yearText = remainder.substr(0, remainder.find(' '));
   LogDate date;
-  date.month = LeadingNumber(monthText);
-  date.day = LeadingNumber(dayText);
-  date.year = CompleteYear(LeadingNumber(yearText), referenceYear);
+  date.month = platform::AtoiValue(monthText);
+  date.day = platform::AtoiValue(dayText);
+  date.year = CompleteYear(platform::AtoiValue(yearText), referenceYear);
   return date;
 }
 

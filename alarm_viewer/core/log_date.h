@@ -12,10 +12,6 @@ struct LogDate {
   int day = 0;
 };
 
-// The leading decimal number of a text as atoi takes it (leading white space and a sign accepted,
-// 0 when no digit follows); values beyond int's range saturate instead of overflowing.
-int LeadingNumber(std::string_view text);
-
 // The year rule: y + 100 * ((referenceYear - y) / 100), truncating toward zero. For y up to the
 // reference year this is the year between referenceYear - 99 and referenceYear that ends in the
 // same two digits; a four-digit year comes out unchanged. Saturates at int's range.

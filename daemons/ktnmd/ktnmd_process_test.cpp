@@ -63,6 +63,22 @@ TEST_F(KtnmdProcessTest, StoreOrSeedThatCannotBeUsedEndsTheStartWithStatusOne) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.err.find("bad.ini:1:"), std::string::npos) << result.err;
   EXPECT_FALSE(std::filesystem::exists(m_dir.File("ktnmd.dat")));
+
+  // A directory is no seed, and importing nothing from it is no success.
+  std::filesystem::create_directory(m_dir.File("seeds"));
+  for (const char* more : {"", "--import-only"}) {
+    std::vector<std::string> argv{KT_KTNMD_PATH, "--store", m_dir.File("s.db"), "--import",
+                                  m_dir.File("seeds")};
+    if (*more != '\0') argv.push_back(more);
+    result = requests::RunProgram(argv, {{"TEMP", m_dir.Path()}});
+    EXPECT_EQ(result.exitStatus, 1) << more;
+    EXPECT_NE(
+        result.err.find("cannot read the seed file " + m_dir.File("seeds") + ": is a directory"),
+        std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("imported"), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("ktnmd.dat")));
 }
 
 TEST_F(KtnmdProcessTest, TerminationSignalsRemoveTheLocatorFileAndExitZero) {

@@ -1,5 +1,5 @@
 // ktnmd as a real process against hostile clients: broken and oversized frames, refused requests,
-// and more connections than it has descriptors for. Every other client goes on being served.
+// and more connections than its descriptor limit allows. Every other client goes on being served.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,10 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "daemons/ktnmd/ktnmd_process_fixture.h"
+#include "daemons/server/daemon_server.h"
 #include "daemons/testing/nm_requests.h"
 #include "daemons/testing/raw_client.h"
 
@@ -122,56 +124,90 @@ TEST_F(KtnmdRobustnessTest, BadClientsCannotDisturbAWellBehavedOne) {
   EXPECT_EQ(m_daemon.Stop(), 0);
 }
 
-TEST_F(KtnmdRobustnessTest, MoreClientsThanDescriptorsWaitWhileTheStoreGoesOnWorking) {
-  // The daemon inherits a small descriptor limit; it takes connections only up to a limit below
-  // it, and the rest wait in the backlog.
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Idle connections from any local user must not lock the others out: at its connection limit the
+// daemon closes each newcomer at once, says so once per burst, and serves again when one ends.
+TEST_F(KtnmdRobustnessTest, AtTheConnectionLimitNewcomersAreClosedAtOnceUntilOneEnds) {
   constexpr int kDescriptorLimit = 64;
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-  rlimit low = saved;
-  low.rlim_cur = kDescriptorLimit;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
-  const bool started = m_daemon.Start(StoreArguments());
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
-  ASSERT_TRUE(started) << m_daemon.StderrText();
-  const pid_t pid = m_daemon.Process().Pid();
+  daemons::testing::DaemonProcess daemon("/usr/bin/prlimit", m_dir.Path(), "ktnmd.dat");
+  std::vector<std::string> arguments{"--nofile=" + std::to_string(kDescriptorLimit), KT_KTNMD_PATH};
+  for (const std::string& a : StoreArguments()) arguments.push_back(a);
+  ASSERT_TRUE(daemon.Start(arguments)) << daemon.StderrText();
+  const std::size_t limit = daemons::ConnectionLimitFor(kDescriptorLimit);
 
-  std::vector<std::unique_ptr<RawClient>> clients;
-  for (int c = 0; c < 2 * kDescriptorLimit; ++c) {
-    clients.push_back(std::make_unique<RawClient>());
-    ConnectClient(*clients.back());
+  std::vector<std::unique_ptr<RawClient>> idle;
+  for (std::size_t c = 0; c < limit; ++c) {
+    idle.push_back(std::make_unique<RawClient>());
+    ASSERT_TRUE(idle.back()->Connect(daemon.Port()));
+    ASSERT_TRUE(idle.back()->Call(requests::GetIntRequest("SNMP", "QueryRetry", 3)).has_value())
+        << "connection " << c;
   }
-  RawClient waiting;
-  ConnectClient(waiting);
-  ASSERT_TRUE(waiting.SendFrame(requests::GetIntRequest("SNMP", "QueryRetry", 3)));
-  EXPECT_FALSE(waiting.ReadFrame(300ms).has_value());
-
-  // Reads and writes still reach the store (it needs descriptors of its own), and the loop
-  // does not spin on the clients it cannot take: that would burn this whole second of CPU time.
-  const auto cpuBefore = CpuTime(pid);
-  const auto wallEnd = std::chrono::steady_clock::now() + 1s;
-  int round = 0;
+  for (int newcomer = 0; newcomer < 3; ++newcomer) {
+    RawClient client;
+    ASSERT_TRUE(client.Connect(daemon.Port()));
+    ASSERT_TRUE(client.SendFrame(requests::GetIntRequest("SNMP", "QueryRetry", 3)));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(client.WaitForClose(1s)) << "newcomer " << newcomer;
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+  }
+  // The connections it holds are served as before, and the listener that stays watched at the
+  // limit does not make the loop spin: that would burn this half second of CPU time.
+  const auto cpuBefore = CpuTime(daemon.Process().Pid());
+  const auto wallEnd = std::chrono::steady_clock::now() + 500ms;
   while (std::chrono::steady_clock::now() < wallEnd) {
-    const auto set = clients.front()->Call(requests::SetIntRequest("SNMP", "PollInterval", round));
-    ASSERT_TRUE(set.has_value());
-    ReplyFields setFields(*set);
-    EXPECT_EQ(setFields.Int(), 0);
-    EXPECT_TRUE(setFields.Bool());
-    EXPECT_EQ(ReadInt(*clients.front(), "SNMP", "PollInterval", -1), round);
-    ++round;
+    EXPECT_EQ(ReadInt(*idle.front(), "SNMP", "QueryRetry", 3), 3);
     std::this_thread::sleep_for(20ms);
   }
-  EXPECT_LT(CpuTime(pid) - cpuBefore, 300ms);
+  EXPECT_LT(CpuTime(daemon.Process().Pid()) - cpuBefore, 200ms);
 
-  // Once connections end, the waiting one is taken and its request answered.
-  clients.clear();
-  const auto reply = waiting.ReadFrame(20s);
-  ASSERT_TRUE(reply.has_value());
+  idle.pop_back();
+  std::optional<Bytes> reply;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        RawClient client;
+        if (!client.Connect(daemon.Port())) return false;
+        reply = client.Call(requests::GetIntRequest("SNMP", "QueryRetry", 4));
+        return reply.has_value();
+      },
+      5s));
   ReplyFields fields(*reply);
   EXPECT_EQ(fields.Int(), 0);
-  EXPECT_EQ(fields.Int(), 3);
-  EXPECT_EQ(m_daemon.Stop(), 0);
-  EXPECT_FALSE(std::filesystem::exists(m_daemon.LocatorPath()));
+  EXPECT_EQ(fields.Int(), 4);
+
+  EXPECT_EQ(daemon.Stop(), 0);
+  const std::string err = daemon.StderrText();
+  EXPECT_EQ(CountOf(err, "ktnmd: connection limit of " + std::to_string(limit) +
+                             " reached: new connections are closed at once\n"),
+            1)
+      << err;
+  EXPECT_EQ(CountOf(err, "ktnmd: accepting new connections again ("), 1) << err;
+}
+
+// The daemon takes the descriptors that the hard limit allows, whatever soft limit it inherits.
+TEST_F(KtnmdRobustnessTest, SoftDescriptorLimitIsRaisedToTheHardOne) {
+  daemons::testing::DaemonProcess daemon("/usr/bin/prlimit", m_dir.Path(), "ktnmd.dat");
+  std::vector<std::string> arguments{"--nofile=64:4096", KT_KTNMD_PATH};
+  for (const std::string& a : StoreArguments()) arguments.push_back(a);
+  ASSERT_TRUE(daemon.Start(arguments)) << daemon.StderrText();
+  std::ifstream limits("/proc/" + std::to_string(daemon.Process().Pid()) + "/limits");
+  std::string line;
+  bool found = false;
+  while (std::getline(limits, line)) {
+    if (line.rfind("Max open files", 0) != 0) continue;
+    found = true;
+    std::istringstream values(line.substr(std::string("Max open files").size()));
+    std::string soft, hard;
+    values >> soft >> hard;
+    EXPECT_EQ(soft, "4096") << line;
+    EXPECT_EQ(hard, "4096") << line;
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(daemon.Stop(), 0);
 }
 
 }  // namespace

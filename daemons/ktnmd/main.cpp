@@ -9,6 +9,8 @@
 #include "daemons/ktnmd/seed_import.h"
 #include "daemons/server/daemon_locator_file.h"
 #include "daemons/server/daemon_server.h"
+#include "daemons/server/descriptor_limit.h"
+#include "daemons/server/locator_claim.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   const ktnmd::ParsedOptions parsed = ktnmd::ParseNmdOptions(argc, argv);
   if (!parsed.options) return parsed.exitStatus;
+  // Before anything is opened: the connection limit follows the descriptor limit.
+  daemons::RaiseDescriptorLimit();
   const ktnmd::NmdOptions& options = *parsed.options;
 
   std::string error;
@@ -39,11 +43,20 @@ int main(int argc, char** argv) {
   ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory);
   daemons::DaemonServer server(dispatcher);
   server.SetIdleCallback([&store] { store->EndReads(); });
+  server.SetNoticeCallback(
+      [](const std::string& text) { std::fprintf(stderr, "ktnmd: %s\n", text.c_str()); });
+  // Before listening: a stale file's port may be the one this daemon is about to get.
+  const daemons::LocatorClaim claim = daemons::ClaimLocatorFile(kLocatorFileName);
+  if (!claim.claimed) return Fail(claim.error + "; not started");
+  if (claim.stalePort) {
+    std::fprintf(stderr,
+                 "ktnmd: replacing the stale locator file %s (no daemon answers on port %u)\n",
+                 claim.path.c_str(), unsigned{*claim.stalePort});
+  }
   if (!server.Listen(options.port, &error)) return Fail("cannot listen: " + error);
   if (!server.RouteTerminationSignals(&error)) return Fail(error);
   daemons::PublishedLocatorFile locator;
-  if (!locator.Publish(daemons::LocatorFilePath(kLocatorFileName), server.Port(), &error))
-    return Fail(error);
+  if (!locator.Publish(claim.path, server.Port(), &error)) return Fail(error);
   std::fprintf(stderr, "ktnmd: serving on 127.0.0.1:%u (%s)\n", unsigned{server.Port()},
                locator.Path().c_str());
 

@@ -3,8 +3,8 @@
 #include <limits>
 #include <optional>
 
-#include "daemons/ktnmd/decimal_text.h"
 #include "daemons/server/request_fields.h"
+#include "platform/strict_decimal.h"
 
 namespace ktnmd {
 namespace {
@@ -16,7 +16,8 @@ using daemons::kResultSuccess;
 using daemons::ReplyWriter;
 
 std::optional<std::int32_t> AsInteger(const SettingValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) return ParseDecimalInt32(*text);
+  if (const auto* text = std::get_if<std::string>(&value))
+    return platform::ParseDecimalInt32(*text, platform::SurroundingBlanks::Allowed);
   const std::int64_t number = std::get<std::int64_t>(value);
   if (number < std::numeric_limits<std::int32_t>::min() ||
       number > std::numeric_limits<std::int32_t>::max())
@@ -50,11 +51,11 @@ std::int32_t GetIntSetting(NmStore& store, MessageReader& arguments, ReplyWriter
   if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
       !arguments.GetInt32(defaultValue))
     return kResultShortRequest;
-  if (!AreSettingNames(section, key)) return kResultBadSettingName;
+  if (!AreSettingNames(section, key)) return kNmResultBadSettingName;
   std::optional<SettingValue> stored;
   if (!store.GetSetting(section, key, stored)) {
     results.PutInt32(defaultValue);
-    return kResultStoreFailure;
+    return kNmResultStoreFailure;
   }
   std::optional<std::int32_t> value;
   if (stored) value = AsInteger(*stored);
@@ -67,11 +68,11 @@ std::int32_t GetStringSetting(NmStore& store, MessageReader& arguments, ReplyWri
   if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
       !GetWireString(arguments, defaultValue))
     return kResultShortRequest;
-  if (!AreSettingNames(section, key)) return kResultBadSettingName;
+  if (!AreSettingNames(section, key)) return kNmResultBadSettingName;
   std::optional<SettingValue> stored;
   if (!store.GetSetting(section, key, stored)) {
     results.PutString(defaultValue);
-    return kResultStoreFailure;
+    return kNmResultStoreFailure;
   }
   results.PutString(stored ? WireSized(AsText(*stored)) : std::string_view(defaultValue));
   return kResultSuccess;
@@ -83,7 +84,7 @@ std::int32_t QueryPath(const std::string& installDirectory, MessageReader& argum
   std::string fileName;
   if (!arguments.GetInt32(selector) || !GetWireString(arguments, fileName))
     return kResultShortRequest;
-  if (selector == kHelpDocumentSelector && IsPlainFileName(fileName)) {
+  if (selector == kNmHelpDocumentSelector && IsPlainFileName(fileName)) {
     results.PutString(WireSized(installDirectory + "help/" + fileName));
   } else {
     results.PutString("");
@@ -97,10 +98,10 @@ std::int32_t SetIntSetting(NmStore& store, MessageReader& arguments, ReplyWriter
   if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
       !arguments.GetInt32(value))
     return kResultShortRequest;
-  if (!AreSettingNames(section, key)) return kResultBadSettingName;
+  if (!AreSettingNames(section, key)) return kNmResultBadSettingName;
   const bool stored = store.SetInteger(section, key, value);
   results.PutBool(stored);
-  return stored ? kResultSuccess : kResultStoreFailure;
+  return stored ? kResultSuccess : kNmResultStoreFailure;
 }
 
 std::int32_t SetStringSetting(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
@@ -108,10 +109,10 @@ std::int32_t SetStringSetting(NmStore& store, MessageReader& arguments, ReplyWri
   if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
       !GetWireString(arguments, value))
     return kResultShortRequest;
-  if (!AreSettingNames(section, key)) return kResultBadSettingName;
+  if (!AreSettingNames(section, key)) return kNmResultBadSettingName;
   const bool stored = store.SetText(section, key, value);
   results.PutBool(stored);
-  return stored ? kResultSuccess : kResultStoreFailure;
+  return stored ? kResultSuccess : kNmResultStoreFailure;
 }
 
 std::int32_t ListUnits(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
@@ -121,7 +122,7 @@ std::int32_t ListUnits(NmStore& store, MessageReader& arguments, ReplyWriter& re
   const bool read = store.UnitAt(cursor, unit);
   if (!read || !unit || cursor == std::numeric_limits<std::int32_t>::max()) {
     results.PutBool(false);
-    return read ? kResultSuccess : kResultStoreFailure;
+    return read ? kResultSuccess : kNmResultStoreFailure;
   }
   results.PutBool(true);
   results.PutInt32(cursor + 1);
@@ -145,27 +146,28 @@ std::string InstallDirectoryWithSlash(std::string directory) {
 void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
                      const std::string& installDirectory) {
   NmStore* db = &store;
-  dispatcher.Add(kGetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
+  dispatcher.Add(kNmGetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return GetIntSetting(*db, in, out);
   });
-  dispatcher.Add(kGetStringSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
+  dispatcher.Add(kNmGetStringSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return GetStringSetting(*db, in, out);
   });
-  dispatcher.Add(kQueryPath, [installDirectory](ConnectionId, MessageReader& in, ReplyWriter& out) {
-    return QueryPath(installDirectory, in, out);
-  });
-  dispatcher.Add(kSetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
+  dispatcher.Add(kNmQueryPath,
+                 [installDirectory](ConnectionId, MessageReader& in, ReplyWriter& out) {
+                   return QueryPath(installDirectory, in, out);
+                 });
+  dispatcher.Add(kNmSetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return SetIntSetting(*db, in, out);
   });
-  dispatcher.Add(kSetStringSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
+  dispatcher.Add(kNmSetStringSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return SetStringSetting(*db, in, out);
   });
-  dispatcher.Add(kGetInstallDir,
+  dispatcher.Add(kNmGetInstallDir,
                  [installDirectory](ConnectionId, MessageReader&, ReplyWriter& out) {
                    out.PutString(WireSized(installDirectory));
                    return kResultSuccess;
                  });
-  dispatcher.Add(kListUnits, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
+  dispatcher.Add(kNmListUnits, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return ListUnits(*db, in, out);
   });
 }

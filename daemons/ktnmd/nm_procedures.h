@@ -18,8 +18,9 @@
 //       status. The cursor is the position in name order (0 for the first); after the last unit,
 //       and for a negative cursor, found is false and nothing follows.
 //
-// A section or key holding a NUL byte is answered with kResultBadSettingName and nothing more.
-// A store failure is answered with kResultStoreFailure (positive, so the client reports it and
+// A section or key holding a NUL byte (no setting can have one) is answered with
+// kNmResultBadSettingName and nothing more, so the client falls back to its default or false.
+// A store failure is answered with kNmResultStoreFailure (positive, so the client reports it and
 // still reads the results): the default for a read, false for a write, found = false for 803.
 // Setting values are never logged.
 
@@ -28,22 +29,9 @@
 
 #include "daemons/ktnmd/nm_store.h"
 #include "daemons/server/procedure_dispatcher.h"
+#include "runtime/nm_protocol.h"
 
 namespace ktnmd {
-
-constexpr std::int32_t kGetIntSetting = 701;
-constexpr std::int32_t kGetStringSetting = 702;
-constexpr std::int32_t kQueryPath = 710;
-constexpr std::int32_t kSetIntSetting = 711;
-constexpr std::int32_t kSetStringSetting = 712;
-constexpr std::int32_t kGetInstallDir = 713;
-constexpr std::int32_t kListUnits = 803;
-
-constexpr std::int32_t kHelpDocumentSelector = 4;
-constexpr std::int32_t kResultStoreFailure = 1;
-// 701, 702, 711 and 712 with a section or key that holds a NUL byte, which no setting can have;
-// the reply holds only the code, so the client falls back to its default or false.
-constexpr std::int32_t kResultBadSettingName = -6;
 
 // `installDirectory` ends with "/". The store must outlive the dispatcher's use.
 void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,

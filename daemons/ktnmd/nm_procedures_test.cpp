@@ -197,7 +197,7 @@ TEST_F(NmProceduresTest, NamesHoldingANulByteAreRefusedAndStoreNothing) {
                             requests::GetStringRequest(otherWithNul, "K", "d")};
   for (const Bytes& request : requests) {
     Reply reply = Call(request);
-    EXPECT_EQ(reply.Int(), kResultBadSettingName);
+    EXPECT_EQ(reply.Int(), kNmResultBadSettingName);
     EXPECT_EQ(reply.Left(), 0);
   }
   // The names before the NUL byte are settings of their own, untouched.

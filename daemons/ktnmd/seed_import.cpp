@@ -2,10 +2,8 @@
 
 #include <strings.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "daemons/ktnmd/decimal_text.h"
+#include "daemons/server/input_file.h"
+#include "platform/strict_decimal.h"
 
 namespace ktnmd {
 namespace {
@@ -30,7 +28,8 @@ struct Failure {
 };
 
 bool ReadBoundedNumber(const SeedEntry& entry, int limit, int& out, const Failure& fail) {
-  const std::optional<std::int32_t> number = ParseDecimalInt32(entry.value);
+  const std::optional<std::int32_t> number =
+      platform::ParseDecimalInt32(entry.value, platform::SurroundingBlanks::Allowed);
   if (!number || *number < 0 || *number > limit)
     return fail(entry.line, entry.key + " must be a number from 0 to " + std::to_string(limit));
   out = *number;
@@ -83,7 +82,8 @@ bool ImportSections(NmStore& store, const std::vector<SeedSection>& sections, co
       continue;
     }
     for (const SeedEntry& entry : section.entries) {
-      const std::optional<std::int32_t> number = ParseDecimalInt32(entry.value);
+      const std::optional<std::int32_t> number =
+          platform::ParseDecimalInt32(entry.value, platform::SurroundingBlanks::Allowed);
       const bool stored = number ? store.SetInteger(section.name, entry.key, *number)
                                  : store.SetText(section.name, entry.key, entry.value);
       if (!stored) return fail(entry.line, "cannot store: " + store.LastError());
@@ -111,15 +111,14 @@ bool ImportSeed(NmStore& store, const std::vector<SeedSection>& sections, const 
 }
 
 bool ImportSeedFile(NmStore& store, const std::string& path, std::string* error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    if (error) *error = "cannot read the seed file " + path;
+  std::string text;
+  std::string reason;
+  if (!daemons::ReadRegularFile(path, text, reason)) {
+    if (error) *error = "cannot read the seed file " + path + ": " + reason;
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
   std::vector<SeedSection> sections;
-  if (!ParseSeed(text.str(), path, sections, error)) return false;
+  if (!ParseSeed(text, path, sections, error)) return false;
   return ImportSeed(store, sections, path, error);
 }
 

@@ -2,36 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "daemons/ktnmd/decimal_text.h"
 #include "daemons/testing/temp_dir.h"
 
 namespace ktnmd {
 namespace {
-
-TEST(DecimalTextTest, OnlyAWholeDecimalNumberCounts) {
-  struct Case {
-    const char* text;
-    std::optional<std::int32_t> value;
-  };
-  const Case cases[] = {
-      {"42", 42},
-      {" -7 ", -7},
-      {"+3", 3},
-      {"007", 7},
-      {"2147483647", 2147483647},
-      {"-2147483648", INT32_MIN},
-      {"2147483648", std::nullopt},
-      {"", std::nullopt},
-      {"  ", std::nullopt},
-      {"-", std::nullopt},
-      {"+-1", std::nullopt},
-      {"12abc", std::nullopt},
-      {"1 2", std::nullopt},
-      {"0x10", std::nullopt},
-      {"abc", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseDecimalInt32(c.text), c.value) << '"' << c.text << '"';
-}
 
 TEST(SeedFileTest, SectionsAndEntriesAreReadInOrderWithBlanksDropped) {
   const std::string text =

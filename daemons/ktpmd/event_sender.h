@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace ktpmd {
+#include "runtime/pm_protocol.h"
 
-// The largest datagram the programs' event receivers take.
-constexpr std::size_t kEventDatagramLimit = 1024;
+namespace ktpmd {
 
 class EventSender {
  public:

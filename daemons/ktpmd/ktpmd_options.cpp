@@ -15,8 +15,7 @@ ParsedOptions ParsePmdOptions(int argc, const char* const* argv) {
       ->check(CLI::Range(0, 65535));
   app.add_option("--programs", options.programsPath,
                  "a file of NUMBER=COMMAND lines (\"%1\" stands for the quoted argument) that "
-                 "add to or replace the built-in programs (37=xdg-open %1)")
-      ->check(CLI::ExistingFile);
+                 "add to or replace the built-in programs (37=xdg-open %1)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -7,6 +7,8 @@
 #include "daemons/ktpmd/pm_procedures.h"
 #include "daemons/server/daemon_locator_file.h"
 #include "daemons/server/daemon_server.h"
+#include "daemons/server/descriptor_limit.h"
+#include "daemons/server/locator_claim.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   const ktpmd::ParsedOptions parsed = ktpmd::ParsePmdOptions(argc, argv);
   if (!parsed.options) return parsed.exitStatus;
+  // Before anything is opened: the connection limit follows the descriptor limit.
+  daemons::RaiseDescriptorLimit();
   const ktpmd::PmdOptions& options = *parsed.options;
 
   ktpmd::PmState state;
@@ -33,14 +37,23 @@ int main(int argc, char** argv) {
   daemons::ProcedureDispatcher dispatcher;
   ktpmd::AddPmProcedures(dispatcher, state);
   daemons::DaemonServer server(dispatcher);
+  server.SetNoticeCallback(
+      [](const std::string& text) { std::fprintf(stderr, "ktpmd: %s\n", text.c_str()); });
   // A registration lasts as long as the connection that made it.
   server.SetConnectionClosedCallback(
       [&state](daemons::ConnectionId connection) { state.registry.Forget(connection); });
+  // Before listening: a stale file's port may be the one this daemon is about to get.
+  const daemons::LocatorClaim claim = daemons::ClaimLocatorFile(kLocatorFileName);
+  if (!claim.claimed) return Fail(claim.error + "; not started");
+  if (claim.stalePort) {
+    std::fprintf(stderr,
+                 "ktpmd: replacing the stale locator file %s (no daemon answers on port %u)\n",
+                 claim.path.c_str(), unsigned{*claim.stalePort});
+  }
   if (!server.Listen(options.port, &error)) return Fail("cannot listen: " + error);
   if (!server.RouteTerminationSignals(&error)) return Fail(error);
   daemons::PublishedLocatorFile locator;
-  if (!locator.Publish(daemons::LocatorFilePath(kLocatorFileName), server.Port(), &error))
-    return Fail(error);
+  if (!locator.Publish(claim.path, server.Port(), &error)) return Fail(error);
   std::fprintf(stderr, "ktpmd: serving on 127.0.0.1:%u (%s)\n", unsigned{server.Port()},
                locator.Path().c_str());
 

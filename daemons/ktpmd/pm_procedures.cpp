@@ -88,7 +88,7 @@ std::int32_t SendEvent(PmState& state, MessageReader& arguments, ReplyWriter& re
   datagram.insert(datagram.end(), arguments.cursor, arguments.cursor + arguments.Remaining());
   if (datagram.size() > kEventDatagramLimit) {
     results.PutInt32(0);
-    return kResultEventTooLarge;
+    return kPmResultEventTooLarge;
   }
   std::int32_t sent = 0;
   for (const Registration& registration : state.registry.OfProgram(programNumber)) {
@@ -101,49 +101,49 @@ std::int32_t SendEvent(PmState& state, MessageReader& arguments, ReplyWriter& re
 }  // namespace
 
 void AddPmProcedures(daemons::ProcedureDispatcher& dispatcher, PmState& state) {
-  dispatcher.Add(kProcedure2,
+  dispatcher.Add(kPmProcedure2,
                  [](ConnectionId, MessageReader&, ReplyWriter&) { return kResultSuccess; });
-  dispatcher.Add(kRegister,
+  dispatcher.Add(kPmRegister,
                  [&state](ConnectionId connection, MessageReader& arguments, ReplyWriter& results) {
                    return Register(state, connection, arguments, results);
                  });
-  dispatcher.Add(kProcedure4,
+  dispatcher.Add(kPmProcedure4,
                  [&state](ConnectionId connection, MessageReader& arguments, ReplyWriter&) {
                    return SetEventPort(state, connection, arguments);
                  });
-  dispatcher.Add(kStartProgram,
+  dispatcher.Add(kPmStartProgram,
                  [&state](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
                    return StartProgram(state, arguments, results);
                  });
-  dispatcher.Add(kGetEventId, [](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
+  dispatcher.Add(kPmGetEventId, [](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
     return GetEventId(arguments, results);
   });
-  dispatcher.Add(kProcedure13, [](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
+  dispatcher.Add(kPmProcedure13, [](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
     std::int32_t value = 0;
     if (!arguments.GetInt32(value)) return kResultShortRequest;
     results.PutBool(true);
     return kResultSuccess;
   });
-  dispatcher.Add(kFindWindow, [](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
+  dispatcher.Add(kPmFindWindow, [](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
     ProgramIdentification program;
     if (!arguments.GetInt32(program.number) || !GetWireString(arguments, program.name))
       return kResultShortRequest;
     results.PutUInt16(0);
     return kResultSuccess;
   });
-  dispatcher.Add(kProcedure15, [](ConnectionId, MessageReader& arguments, ReplyWriter&) {
+  dispatcher.Add(kPmProcedure15, [](ConnectionId, MessageReader& arguments, ReplyWriter&) {
     ProgramIdentification program;
     std::string platform;
     if (!GetIdentification(arguments, program) || !GetWireString(arguments, platform))
       return kResultShortRequest;
     return kResultSuccess;
   });
-  dispatcher.Add(kSendEvent,
+  dispatcher.Add(kPmSendEvent,
                  [&state](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
                    return SendEvent(state, arguments, results);
                  });
   dispatcher.Add(
-      kRegisteredCount, [&state](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
+      kPmRegisteredCount, [&state](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
         std::int32_t programNumber = 0;
         if (!arguments.GetInt32(programNumber)) return kResultShortRequest;
         const std::vector<Registration> registered = state.registry.OfProgram(programNumber);

@@ -17,7 +17,7 @@
 //   1000 send an event: program number, event name, then the event's fields, to the end of the
 //        request, encoded as the programs' dispatcher reads them -> the number of registered
 //        programs of that number that the datagram (the name's id, then the fields) was sent to.
-//        A datagram over 1024 bytes is sent to none and answered with kResultEventTooLarge.
+//        A datagram over 1024 bytes is sent to none and answered with kPmResultEventTooLarge.
 //   1001 program number -> how many programs of that number are registered, then the event port
 //        (int16) of each.
 //
@@ -30,21 +30,9 @@
 #include "daemons/ktpmd/program_registry.h"
 #include "daemons/ktpmd/program_table.h"
 #include "daemons/server/procedure_dispatcher.h"
+#include "runtime/pm_protocol.h"
 
 namespace ktpmd {
-
-constexpr std::int32_t kProcedure2 = 2;
-constexpr std::int32_t kRegister = 3;
-constexpr std::int32_t kProcedure4 = 4;
-constexpr std::int32_t kStartProgram = 7;
-constexpr std::int32_t kGetEventId = 12;
-constexpr std::int32_t kProcedure13 = 13;
-constexpr std::int32_t kFindWindow = 14;
-constexpr std::int32_t kProcedure15 = 15;
-constexpr std::int32_t kSendEvent = 1000;
-constexpr std::int32_t kRegisteredCount = 1001;
-
-constexpr std::int32_t kResultEventTooLarge = -5;
 
 struct PmState {
   ProgramRegistry registry;

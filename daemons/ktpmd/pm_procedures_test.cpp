@@ -14,6 +14,7 @@
 #include "daemons/ktpmd/event_ids.h"
 #include "daemons/server/reply_writer.h"
 #include "daemons/testing/raw_client.h"
+#include "platform/sockets.h"
 
 namespace ktpmd {
 namespace {
@@ -24,15 +25,8 @@ using Body = std::vector<unsigned char>;
 // A program's event socket on 127.0.0.1.
 class EventSocket {
  public:
-  EventSocket() : m_fd(::socket(AF_INET, SOCK_DGRAM, 0)) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t length = sizeof a;
-    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &length);
-    m_port = ntohs(a.sin_port);
-  }
+  EventSocket()
+      : m_fd(platform::BoundLoopbackSocket(SOCK_DGRAM, 0)), m_port(platform::BoundPort(m_fd)) {}
   ~EventSocket() { ::close(m_fd); }
   std::uint16_t Port() const { return m_port; }
   std::optional<Body> Receive(int timeoutMs = 2000) {
@@ -69,7 +63,7 @@ class PmProceduresTest : public ::testing::Test {
 
   static ReplyWriter Registration(std::uint16_t port, std::int32_t program) {
     ReplyWriter w;
-    w.PutInt32(kRegister);
+    w.PutInt32(kPmRegister);
     w.PutUInt16(port);
     w.PutString("Windows");
     w.PutInt32(program);
@@ -80,7 +74,7 @@ class PmProceduresTest : public ::testing::Test {
   }
   std::int32_t Count(std::int32_t program) {
     ReplyWriter w;
-    w.PutInt32(kRegisteredCount);
+    w.PutInt32(kPmRegisteredCount);
     w.PutInt32(program);
     MessageReader results;
     EXPECT_EQ(Call(9, w, results), 0);
@@ -95,7 +89,7 @@ class PmProceduresTest : public ::testing::Test {
 
 TEST_F(PmProceduresTest, GivesEventIdsAndAnswersTheOfferedProcedures) {
   ReplyWriter id;
-  id.PutInt32(kGetEventId);
+  id.PutInt32(kPmGetEventId);
   id.PutString("wm_ShowUnit");
   MessageReader results;
   ASSERT_EQ(Call(1, id, results), 0);
@@ -104,11 +98,11 @@ TEST_F(PmProceduresTest, GivesEventIdsAndAnswersTheOfferedProcedures) {
   EXPECT_EQ(value, EventIdOf("wm_ShowUnit"));
 
   ReplyWriter p2;
-  p2.PutInt32(kProcedure2);
+  p2.PutInt32(kPmProcedure2);
   EXPECT_EQ(Call(1, p2), 0);
 
   ReplyWriter p13;
-  p13.PutInt32(kProcedure13);
+  p13.PutInt32(kPmProcedure13);
   p13.PutInt32(5);
   MessageReader flag;
   ASSERT_EQ(Call(1, p13, flag), 0);
@@ -117,7 +111,7 @@ TEST_F(PmProceduresTest, GivesEventIdsAndAnswersTheOfferedProcedures) {
   EXPECT_TRUE(set);
 
   ReplyWriter p14;
-  p14.PutInt32(kFindWindow);
+  p14.PutInt32(kPmFindWindow);
   p14.PutInt32(26);
   p14.PutString("");
   MessageReader window;
@@ -135,7 +129,7 @@ TEST_F(PmProceduresTest, AnswersAStartWithTheCommandLineForTheCaller) {
   } cases[] = {{37, "/doc/Frad SNMP.htm", "xdg-open \"/doc/Frad SNMP.htm\""}, {12345, "x", ""}};
   for (const auto& c : cases) {
     ReplyWriter w;
-    w.PutInt32(kStartProgram);
+    w.PutInt32(kPmStartProgram);
     w.PutString("Windows");
     w.PutInt32(c.program);
     w.PutString("");
@@ -161,7 +155,7 @@ TEST_F(PmProceduresTest, SendsAnEventToEveryRegisteredProgramOfTheNumber) {
   ASSERT_EQ(Call(3, Registration(other.Port(), 4)), 0);
   EXPECT_EQ(Count(26), 2);
   ReplyWriter ports;
-  ports.PutInt32(kRegisteredCount);
+  ports.PutInt32(kPmRegisteredCount);
   ports.PutInt32(26);
   MessageReader listed;
   ASSERT_EQ(Call(9, ports, listed), 0);
@@ -173,7 +167,7 @@ TEST_F(PmProceduresTest, SendsAnEventToEveryRegisteredProgramOfTheNumber) {
   EXPECT_EQ(secondPort, second.Port());
 
   ReplyWriter send;
-  send.PutInt32(kSendEvent);
+  send.PutInt32(kPmSendEvent);
   send.PutInt32(26);
   send.PutString("wm_ShowUnit");
   send.PutString("NODE1");
@@ -195,11 +189,11 @@ TEST_F(PmProceduresTest, ARegistrationEndsWithItsConnectionAndCanMoveItsPort) {
   EventSocket before, after;
   ASSERT_EQ(Call(1, Registration(before.Port(), 26)), 0);
   ReplyWriter move;
-  move.PutInt32(kProcedure4);
+  move.PutInt32(kPmProcedure4);
   move.PutUInt16(after.Port());
   ASSERT_EQ(Call(1, move), 0);
   ReplyWriter send;
-  send.PutInt32(kSendEvent);
+  send.PutInt32(kPmSendEvent);
   send.PutInt32(26);
   send.PutString("wm_CloseNow");
   ASSERT_EQ(Call(2, send), 0);
@@ -216,21 +210,21 @@ TEST_F(PmProceduresTest, RefusesAnEventThatWouldNotFitOneDatagram) {
   for (std::size_t textLength : {1014u, 1015u}) {
     // id, an integer, the string's length and its text: 1024 bytes, then one too many.
     ReplyWriter send;
-    send.PutInt32(kSendEvent);
+    send.PutInt32(kPmSendEvent);
     send.PutInt32(26);
     send.PutString("wm_ShowUnit");
     send.PutInt32(0);
     send.PutString(std::string(textLength, 'x'));
     const bool fits = 4 + 4 + 2 + textLength <= 1024;
-    EXPECT_EQ(Call(2, send), fits ? 0 : kResultEventTooLarge) << textLength;
+    EXPECT_EQ(Call(2, send), fits ? 0 : kPmResultEventTooLarge) << textLength;
     EXPECT_EQ(program.Receive(fits ? 2000 : 100).has_value(), fits) << textLength;
   }
 }
 
 TEST_F(PmProceduresTest, ArgumentsThatEndEarlyAreAShortRequest) {
-  const std::int32_t procedures[] = {kRegister,    kProcedure4,  kStartProgram,
-                                     kGetEventId,  kProcedure13, kFindWindow,
-                                     kProcedure15, kSendEvent,   kRegisteredCount};
+  const std::int32_t procedures[] = {kPmRegister,    kPmProcedure4,  kPmStartProgram,
+                                     kPmGetEventId,  kPmProcedure13, kPmFindWindow,
+                                     kPmProcedure15, kPmSendEvent,   kPmRegisteredCount};
   for (std::int32_t procedure : procedures) {
     ReplyWriter w;
     w.PutInt32(procedure);

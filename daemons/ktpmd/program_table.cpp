@@ -1,7 +1,10 @@
 #include "daemons/ktpmd/program_table.h"
 
-#include <charconv>
-#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "daemons/server/input_file.h"
+#include "platform/strict_decimal.h"
 
 namespace ktpmd {
 namespace {
@@ -48,30 +51,29 @@ void ProgramTable::Set(std::int32_t program, std::string commandTemplate) {
 }
 
 bool ProgramTable::Load(const std::string& path, std::string* error) {
-  std::ifstream file(path);
-  if (!file) {
-    *error = path + ": cannot be read";
+  std::string text;
+  std::string reason;
+  if (!daemons::ReadRegularFile(path, text, reason)) {
+    *error = path + ": cannot be read: " + reason;
     return false;
   }
+  std::istringstream file(text);
   std::string line;
   int lineNumber = 0;
   while (std::getline(file, line)) {
     ++lineNumber;
-    const std::string text = Trimmed(line);
-    if (text.empty() || text[0] == '#' || text[0] == ';') continue;
-    const auto equals = text.find('=');
-    const std::string number = equals == std::string::npos ? "" : Trimmed(text.substr(0, equals));
-    std::int32_t program = 0;
-    const auto [end, result] =
-        std::from_chars(number.data(), number.data() + number.size(), program);
+    const std::string entry = Trimmed(line);
+    if (entry.empty() || entry[0] == '#' || entry[0] == ';') continue;
+    const auto equals = entry.find('=');
+    const std::string number = equals == std::string::npos ? "" : Trimmed(entry.substr(0, equals));
+    const std::optional<std::int32_t> program = platform::ParseDecimalInt32(number);
     const std::string commandTemplate =
-        equals == std::string::npos ? "" : Trimmed(text.substr(equals + 1));
-    if (number.empty() || result != std::errc() || end != number.data() + number.size() ||
-        commandTemplate.empty()) {
+        equals == std::string::npos ? "" : Trimmed(entry.substr(equals + 1));
+    if (!program || commandTemplate.empty()) {
       *error = path + ":" + std::to_string(lineNumber) + ": expected NUMBER=COMMAND";
       return false;
     }
-    m_templates[program] = commandTemplate;
+    m_templates[*program] = commandTemplate;
   }
   return true;
 }

@@ -94,7 +94,7 @@ TEST(ProgramTable, RefusesAFileThatCannotBeReadOrHoldsABadLine) {
   ProgramTable table;
   std::string error;
   EXPECT_FALSE(table.Load(dir.File("missing"), &error));
-  EXPECT_EQ(error, dir.File("missing") + ": cannot be read");
+  EXPECT_EQ(error, dir.File("missing") + ": cannot be read: No such file or directory");
 }
 
 }  // namespace

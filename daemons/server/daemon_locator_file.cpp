@@ -1,5 +1,6 @@
 #include "daemons/server/daemon_locator_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ bool WriteLocatorFile(const std::string& path, std::uint16_t port, std::string* 
   std::string pattern = path + ".XXXXXX";
   std::vector<char> temporaryPath(pattern.begin(), pattern.end());
   temporaryPath.push_back('\0');
-  const int fd = mkstemp(temporaryPath.data());
+  const int fd = mkostemp(temporaryPath.data(), O_CLOEXEC);
   if (fd < 0) return fail("cannot create a temporary file for");
   // Clients of other users on this machine may read the port too; there is nothing secret in it.
   fchmod(fd, 0644);
@@ -64,7 +65,7 @@ bool PublishedLocatorFile::Publish(const std::string& path, std::uint16_t port,
 
 void PublishedLocatorFile::Withdraw() {
   if (m_path.empty()) return;
-  if (std::FILE* file = std::fopen(m_path.c_str(), "r")) {
+  if (std::FILE* file = std::fopen(m_path.c_str(), "re")) {
     unsigned long port = 0;
     const bool ours = std::fscanf(file, "%lu", &port) == 1 && port == m_port;
     std::fclose(file);

@@ -1,12 +1,13 @@
 #pragma once
 // The daemon locator file tells clients the port a daemon listens on: its TCP port as a decimal
 // number and a line break, in the locator directory ($TEMP as it stands, "/" added when missing;
-// /tmp/ when TEMP is not set). It is replaced atomically (a temporary file in the same directory,
+// else $XDG_RUNTIME_DIR/, else /tmp/quillon-<uid>/; see locator_claim.h for the checks made before
+// a daemon publishes). It is replaced atomically (a temporary file in the same directory,
 // then rename), so a client never reads half a number.
 //
 // PublishedLocatorFile writes the file and removes it again when it goes, which a daemon does on
 // an orderly stop (SIGTERM, SIGINT), unless another daemon has replaced it meanwhile. After a crash
-// the stale file stays until the next start.
+// the stale file stays until the next start replaces it.
 
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -24,7 +25,11 @@ TEST_F(LocatorFileTest, PathAddsTheSeparatorOnlyWhenMissing) {
   setenv("TEMP", (m_dir.Path() + "/").c_str(), 1);
   EXPECT_EQ(LocatorFilePath("ktnmd.dat"), m_dir.Path() + "/ktnmd.dat");
   unsetenv("TEMP");
-  EXPECT_EQ(LocatorFilePath("ktpmd.dat"), "/tmp/ktpmd.dat");
+  setenv("XDG_RUNTIME_DIR", "/run/user/7", 1);
+  EXPECT_EQ(LocatorFilePath("ktpmd.dat"), "/run/user/7/ktpmd.dat");
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(LocatorFilePath("ktpmd.dat"),
+            "/tmp/quillon-" + std::to_string(getuid()) + "/ktpmd.dat");
 }
 
 TEST_F(LocatorFileTest, PublishedFileHoldsThePortAndLeavesNoTemporaryBehind) {

@@ -13,6 +13,7 @@
 
 #include "daemons/server/reply_writer.h"
 #include "daemons/server/request_frame_reader.h"
+#include "platform/sockets.h"
 
 namespace daemons {
 namespace {
@@ -67,18 +68,14 @@ bool DaemonServer::Listen(std::uint16_t port, std::string* error) {
     if (error) *error = "cannot create the wake pipe";
     return false;
   }
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int fd = platform::NewSocket(SOCK_STREAM, true);
   if (fd < 0) {
     if (error) *error = ErrnoText("socket");
     return false;
   }
   const int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+  if (platform::BindLoopback(fd, port) != 0) {
     if (error) *error = ErrnoText("bind");
     close(fd);
     return false;
@@ -88,14 +85,14 @@ bool DaemonServer::Listen(std::uint16_t port, std::string* error) {
     close(fd);
     return false;
   }
-  socklen_t length = sizeof address;
-  if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+  const std::uint16_t boundPort = platform::BoundPort(fd);
+  if (boundPort == 0) {
     if (error) *error = ErrnoText("getsockname");
     close(fd);
     return false;
   }
   m_listenFd = fd;
-  m_port = ntohs(address.sin_port);
+  m_port = boundPort;
   rlimit descriptors{};
   const bool known =
       getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY;
@@ -198,7 +195,6 @@ void DaemonServer::RunDueTimers() {
 
 void DaemonServer::AcceptConnections() {
   for (int round = 0; round < kAcceptsPerRound; ++round) {
-    if (m_connections.size() >= m_connectionLimit) return;
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
     const int fd = accept4(m_listenFd, reinterpret_cast<sockaddr*>(&peer), &length,
@@ -208,6 +204,15 @@ void DaemonServer::AcceptConnections() {
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
         m_acceptPausedUntil = Clock::now() + kAcceptPause;
       return;
+    }
+    if (m_connections.size() >= m_connectionLimit) {
+      RefuseNewcomer(fd);
+      continue;
+    }
+    if (m_refusedInBurst > 0) {
+      Notice("accepting new connections again (" + std::to_string(m_refusedInBurst) +
+             " closed at the connection limit)");
+      m_refusedInBurst = 0;
     }
     // Replies are small and answered one by one: waiting to coalesce them only adds latency.
     const int on = 1;
@@ -220,6 +225,22 @@ void DaemonServer::AcceptConnections() {
     m_connections.emplace(id, std::move(connection));
     if (m_onOpened) m_onOpened(id);
   }
+}
+
+void DaemonServer::RefuseNewcomer(int acceptedFd) {
+  close(acceptedFd);
+  if (m_refusedInBurst++ == 0) {
+    Notice("connection limit of " + std::to_string(m_connectionLimit) +
+           " reached: new connections are closed at once");
+  }
+}
+
+void DaemonServer::Notice(const std::string& text) const {
+  if (m_onNotice) m_onNotice(text);
+}
+
+void DaemonServer::SetNoticeCallback(std::function<void(const std::string&)> callback) {
+  m_onNotice = std::move(callback);
 }
 
 void DaemonServer::ReadFrom(ConnectionId id) {
@@ -326,8 +347,8 @@ int DaemonServer::Run() {
     sources.clear();
     fds.push_back({m_wake.ReadFd(), POLLIN, 0});
     sources.push_back({Kind::Wake, 0});
-    // At the connection limit the listener is not watched: newcomers wait in the backlog.
-    if (m_listenFd >= 0 && !m_acceptPausedUntil && m_connections.size() < m_connectionLimit) {
+    // Watched at the connection limit too: a newcomer then gets its close at once.
+    if (m_listenFd >= 0 && !m_acceptPausedUntil) {
       fds.push_back({m_listenFd, POLLIN, 0});
       sources.push_back({Kind::Listener, 0});
     }

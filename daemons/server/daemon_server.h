@@ -10,8 +10,9 @@
 // read or write error or the peer's close ends that connection only.
 //
 // Connections are taken up to a limit below the process's descriptor limit, so that the daemon
-// keeps descriptors for its own work (its store, its locator file); further clients wait in the
-// listen backlog until a connection ends.
+// keeps descriptors for its own work (its store, its locator file). A client that comes while the
+// limit is reached is accepted and closed at once, so that it sees a close instead of waiting in
+// the backlog for ever; the notice callback hears of it once per burst.
 //
 // A daemon with more to do adds its own sources to the loop: descriptors to watch (a UDP socket,
 // say), one-shot timers, and callbacks when a connection opens or closes. All callbacks run on the
@@ -79,6 +80,10 @@ class DaemonServer {
   // that its reads shared while the daemon was busy, say).
   void SetIdleCallback(std::function<void()> callback);
 
+  // Lines for the daemon's log: the first newcomer refused at the limit, and the first one taken
+  // again afterwards.
+  void SetNoticeCallback(std::function<void(const std::string&)> callback);
+
   void SetConnectionOpenedCallback(ConnectionCallback callback);
   // Runs once for every connection that ends, whatever the reason, after it has been closed.
   void SetConnectionClosedCallback(ConnectionCallback callback);
@@ -104,6 +109,9 @@ class DaemonServer {
   int PollTimeoutMilliseconds() const;
   void RunDueTimers();
   void AcceptConnections();
+  // Closes a newcomer accepted at the connection limit.
+  void RefuseNewcomer(int acceptedFd);
+  void Notice(const std::string& text) const;
   void ReadFrom(ConnectionId id);
   void ServeFrames(ConnectionId id);
   // False when the connection was closed because of a write error.
@@ -119,6 +127,9 @@ class DaemonServer {
   // When accept ran out of descriptors: the listener rests until then instead of spinning.
   std::optional<Clock::time_point> m_acceptPausedUntil;
   std::size_t m_connectionLimit = 1;
+  // Newcomers closed since the limit was last reached; 0 outside a burst.
+  std::size_t m_refusedInBurst = 0;
+  std::function<void(const std::string&)> m_onNotice;
   ConnectionId m_nextConnectionId = 1;
   std::map<ConnectionId, std::unique_ptr<Connection>> m_connections;
   std::map<int, Watch> m_watches;

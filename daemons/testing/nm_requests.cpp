@@ -5,6 +5,7 @@
 #include "daemons/server/reply_writer.h"
 #include "daemons/server/request_fields.h"
 #include "daemons/testing/raw_client.h"
+#include "runtime/nm_protocol.h"
 
 namespace daemons::testing {
 namespace {
@@ -18,7 +19,7 @@ ReplyWriter Start(std::int32_t procedure) {
 }  // namespace
 
 Bytes GetIntRequest(const std::string& section, const std::string& key, std::int32_t fallback) {
-  ReplyWriter writer = Start(701);
+  ReplyWriter writer = Start(kNmGetIntSetting);
   writer.PutString(section);
   writer.PutString(key);
   writer.PutInt32(fallback);
@@ -27,7 +28,7 @@ Bytes GetIntRequest(const std::string& section, const std::string& key, std::int
 
 Bytes GetStringRequest(const std::string& section, const std::string& key,
                        const std::string& fallback) {
-  ReplyWriter writer = Start(702);
+  ReplyWriter writer = Start(kNmGetStringSetting);
   writer.PutString(section);
   writer.PutString(key);
   writer.PutString(fallback);
@@ -35,7 +36,7 @@ Bytes GetStringRequest(const std::string& section, const std::string& key,
 }
 
 Bytes SetIntRequest(const std::string& section, const std::string& key, std::int32_t value) {
-  ReplyWriter writer = Start(711);
+  ReplyWriter writer = Start(kNmSetIntSetting);
   writer.PutString(section);
   writer.PutString(key);
   writer.PutInt32(value);
@@ -44,7 +45,7 @@ Bytes SetIntRequest(const std::string& section, const std::string& key, std::int
 
 Bytes SetStringRequest(const std::string& section, const std::string& key,
                        const std::string& value) {
-  ReplyWriter writer = Start(712);
+  ReplyWriter writer = Start(kNmSetStringSetting);
   writer.PutString(section);
   writer.PutString(key);
   writer.PutString(value);
@@ -52,18 +53,18 @@ Bytes SetStringRequest(const std::string& section, const std::string& key,
 }
 
 Bytes QueryPathRequest(std::int32_t selector, const std::string& fileName) {
-  ReplyWriter writer = Start(710);
+  ReplyWriter writer = Start(kNmQueryPath);
   writer.PutInt32(selector);
   writer.PutString(fileName);
   return writer.Take();
 }
 
 Bytes InstallDirRequest() {
-  return Start(713).Take();
+  return Start(kNmGetInstallDir).Take();
 }
 
 Bytes ListUnitsRequest(std::int32_t cursor) {
-  ReplyWriter writer = Start(803);
+  ReplyWriter writer = Start(kNmListUnits);
   writer.PutInt32(cursor);
   return writer.Take();
 }

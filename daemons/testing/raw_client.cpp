@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "daemons/server/reply_writer.h"
+#include "platform/sockets.h"
 
 namespace daemons::testing {
 
@@ -22,18 +23,10 @@ RawClient::~RawClient() {
 
 bool RawClient::Connect(std::uint16_t port) {
   Close();
-  m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  m_fd = platform::ConnectedLoopbackSocket(port);
   if (m_fd < 0) return false;
   const int on = 1;
   setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    Close();
-    return false;
-  }
   return true;
 }
 

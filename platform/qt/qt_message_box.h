@@ -2,6 +2,11 @@
 // Message boxes of the GUI programs. At start a GUI program installs its presenter: the scripted
 // one when $KT_MESSAGE_BOX_LOG or $KT_MESSAGE_BOX_ANSWERS is set (no box is shown), else one that
 // shows a real modal QMessageBox. Our messages keep flowing while a box is open.
+//
+// The real box shows the text as plain text, the caption as its title exactly as given, the
+// buttons of the style with the first one as default, and its icon. Escape and the window's close
+// button give the answer of the last button: OK, Cancel, No, Cancel. Without a QApplication (a
+// QCoreApplication only) the box goes to stderr as on the command line.
 
 #include <string>
 
@@ -15,7 +20,9 @@ namespace platform {
 void InstallQtMessageBoxPresenter();
 
 // The owner handle of a box owned by `window`; null gives a box without an owner.
-inline BoxOwner BoxOwnerOf(QWidget* window) { return static_cast<void*>(window); }
+inline BoxOwner BoxOwnerOf(QWidget* window) {
+  return static_cast<void*>(window);
+}
 
 // A box owned by `owner` (none when null) through the installed presenter: the caption as window
 // title, exactly as given; the buttons and icon of `style`. Returns the answer.

@@ -15,6 +15,7 @@
 #include "platform/qt/qt_message_facility.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/testing/log_capture.h"
+#include "runtime/testing/nested_call_scenarios.h"
 #include "runtime/testing/scripted_peer.h"
 #include "runtime/testing/wait_task.h"
 
@@ -149,6 +150,14 @@ TEST_F(QtRpcConnectionTest, CallOnAnotherConnectionFromAQtHandlerDuringACall) {
   EXPECT_TRUE(m_connection->IsOpen());
   EXPECT_EQ(outerReply.length, 8);
   m_peer.Stop();  // its script looks at the other peer, which goes first
+}
+
+TEST_F(QtRpcConnectionTest, AnInnerCallOnAnotherConnectionLeavesEventsHeldUntilTheOuterCallEnds) {
+  ExpectEventHeldUntilTheOuterCallEnds();
+}
+
+TEST_F(QtRpcConnectionTest, ACallOnTheWaitingConnectionIsRefusedAndTheWaitingCallGetsItsReply) {
+  ExpectCallOnTheWaitingConnectionRefused(m_log);
 }
 
 // The window goes in a Qt handler, not in one of our messages: the call still ends at once.

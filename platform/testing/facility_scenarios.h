@@ -75,30 +75,13 @@ struct SocketPair {
   }
 };
 
-inline sockaddr_in Loopback(std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return address;
-}
-
-inline std::uint16_t BoundPort(int socket) {
-  sockaddr_in address{};
-  socklen_t length = sizeof address;
-  getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-  return ntohs(address.sin_port);
-}
-
 inline SocketPair ConnectedTcpPair() {
   SocketPair pair;
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address = Loopback(0);
-  EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  int listener = BoundLoopbackSocket(SOCK_STREAM, 0);
+  EXPECT_GE(listener, 0);
   EXPECT_EQ(listen(listener, 1), 0);
-  address = Loopback(BoundPort(listener));
-  pair.client = socket(AF_INET, SOCK_STREAM, 0);
-  EXPECT_EQ(connect(pair.client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  pair.client = ConnectedLoopbackSocket(BoundPort(listener));
+  EXPECT_GE(pair.client, 0);
   pair.server = accept(listener, nullptr, nullptr);
   close(listener);
   return pair;
@@ -246,14 +229,13 @@ inline void ScenarioUdpReadinessOffAndOn() {
   const MessageId event = RegisterMessage("wm_TestEvent");
   Recorder recorder;
   WindowHandle window = MakeRecordingWindow(recorder);
-  int receiver = socket(AF_INET, SOCK_DGRAM, 0);
-  int sender = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in address = Loopback(0);
-  ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  address = Loopback(BoundPort(receiver));
+  int receiver = BoundLoopbackSocket(SOCK_DGRAM, 0);
+  ASSERT_GE(receiver, 0);
+  int sender = NewSocket(SOCK_DGRAM);
+  const sockaddr_in address = LoopbackAddress(BoundPort(receiver));
   auto sendDatagram = [&](const char* text) {
-    ASSERT_GT(sendto(sender, text, std::strlen(text), 0, reinterpret_cast<sockaddr*>(&address),
-                     sizeof address),
+    ASSERT_GT(sendto(sender, text, std::strlen(text), 0,
+                     reinterpret_cast<const sockaddr*>(&address), sizeof address),
               0);
   };
   ASSERT_TRUE(Facility().SelectSocketEvents(receiver, window, event, kSocketReadable));
@@ -282,13 +264,12 @@ inline void ScenarioUdpReadinessOffAndOn() {
 
   // Switching off also withdraws a readiness message that is queued but not yet dispatched:
   // the handler of whichever socket comes first switches the other one off.
-  int second = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in secondAddress = Loopback(0);
-  ASSERT_EQ(bind(second, reinterpret_cast<sockaddr*>(&secondAddress), sizeof secondAddress), 0);
-  secondAddress = Loopback(BoundPort(second));
+  int second = BoundLoopbackSocket(SOCK_DGRAM, 0);
+  ASSERT_GE(second, 0);
+  const sockaddr_in secondAddress = LoopbackAddress(BoundPort(second));
   ASSERT_TRUE(Facility().SelectSocketEvents(receiver, window, event, 0));
   sendDatagram("four");
-  ASSERT_GT(sendto(sender, "five", 4, 0, reinterpret_cast<sockaddr*>(&secondAddress),
+  ASSERT_GT(sendto(sender, "five", 4, 0, reinterpret_cast<const sockaddr*>(&secondAddress),
                    sizeof secondAddress),
             0);
   std::this_thread::sleep_for(20ms);  // both datagrams are waiting when the next poll runs

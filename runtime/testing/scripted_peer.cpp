@@ -13,6 +13,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/sockets.h"
+
 namespace {
 
 // Requests larger than this are not a daemon's business; the connection is dropped.
@@ -129,22 +131,15 @@ PeerReply& PeerReply::Reset(std::chrono::milliseconds pauseBefore) {
 }
 
 ScriptedPeer::ScriptedPeer() {
-  m_listenSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  m_listenSocket = platform::NewSocket(SOCK_STREAM);
   if (m_listenSocket < 0) throw std::runtime_error("scripted peer: socket");
   int yes = 1;
   ::setsockopt(m_listenSocket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  if (::bind(m_listenSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(m_listenSocket, 16) != 0) {
+  if (platform::BindLoopback(m_listenSocket, 0) != 0 || ::listen(m_listenSocket, 16) != 0) {
     ::close(m_listenSocket);
     throw std::runtime_error("scripted peer: bind/listen");
   }
-  socklen_t length = sizeof address;
-  ::getsockname(m_listenSocket, reinterpret_cast<sockaddr*>(&address), &length);
-  m_port = ntohs(address.sin_port);
+  m_port = platform::BoundPort(m_listenSocket);
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
     ::close(m_listenSocket);

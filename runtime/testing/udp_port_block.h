@@ -5,12 +5,13 @@
 // its own process, in this build or another) hold blocks of their own instead of meeting on fixed
 // numbers. Empty() when no block could be found.
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/sockets.h"
 
 class UdpPortBlock {
  public:
@@ -48,18 +49,13 @@ class UdpPortBlock {
   void TryBlock(std::uint16_t first, int width) {
     std::vector<int> sockets;
     for (int i = 0; i < width; ++i) {
-      const int socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_port = htons(static_cast<std::uint16_t>(first + i));
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      sockets.push_back(socket);
-      if (socket < 0 ||
-          ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        for (int s : sockets)
-          if (s >= 0) ::close(s);
+      const int socket =
+          platform::BoundLoopbackSocket(SOCK_DGRAM, static_cast<std::uint16_t>(first + i));
+      if (socket < 0) {
+        for (int s : sockets) ::close(s);
         return;
       }
+      sockets.push_back(socket);
     }
     m_sockets = std::move(sockets);
     m_first = first;

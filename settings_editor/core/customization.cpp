@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/atoi_value.h"
 #include "runtime/community_key.h"
 #include "settings_editor/core/decimal_text.h"
 #include "settings_editor/core/llc_enable_rule.h"
@@ -181,7 +182,7 @@ void CCustomization::SaveAllSettings() {
     int value = 0;
     switch (row.kind) {
       case SettingKind::Number:
-        value = AtoiValue(*TextField(setting));
+        value = platform::AtoiValue(*TextField(setting));
         break;
       case SettingKind::Flag:
         value = FlagValue(setting);

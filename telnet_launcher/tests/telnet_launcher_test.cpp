@@ -67,11 +67,10 @@ class TelnetLauncherRequest : public ::testing::Test {
  protected:
   void SetUp() override {
     unsetenv("KT_TELNET_COMMAND");
-    platform::SetMessageBoxPresenter(
-        [this](const std::string& text, const std::string& caption, unsigned style) {
-          m_boxes.push_back({caption, text, style});
-          return platform::kAnswerOk;
-        });
+    platform::SetMessageBoxPresenter([this](const platform::MessageBoxRequest& request) {
+      m_boxes.push_back({request.caption, request.text, request.style});
+      return platform::kAnswerOk;
+    });
   }
   void TearDown() override { platform::SetMessageBoxPresenter({}); }
 

@@ -19,6 +19,7 @@
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/raw_client.h"
 #include "daemons/testing/temp_dir.h"
+#include "runtime/pm_protocol.h"
 
 extern char** environ;
 
@@ -29,8 +30,6 @@ using daemons::testing::DaemonProcess;
 using daemons::testing::ProgramResult;
 using daemons::testing::ReadTextFile;
 using daemons::testing::TempDir;
-
-constexpr std::int32_t kRegisteredCountProcedure = 1001;
 
 // "ktctl pm listen PROGRAM" with its output and errors in files of the test's directory.
 class Listener {
@@ -123,7 +122,7 @@ class KtctlPmTest : public ::testing::Test {
     daemons::testing::RawClient client;
     if (!client.Connect(m_daemon.Port())) return {};
     daemons::ReplyWriter request;
-    request.PutInt32(kRegisteredCountProcedure);
+    request.PutInt32(kPmRegisteredCount);
     request.PutInt32(program);
     const auto reply = client.Call(request.Bytes());
     if (!reply) return {};

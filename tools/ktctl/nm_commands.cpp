@@ -8,6 +8,7 @@
 #include "runtime/nm_client.h"
 #include "tools/ktctl/commands.h"
 #include "tools/ktctl/decimal_integer.h"
+#include "tools/ktctl/request_failure.h"
 
 namespace ktctl {
 namespace {
@@ -27,6 +28,20 @@ struct NmArguments {
 void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
+}
+
+// A client exists once a call has been tried; without one, the error handler has already said
+// that no daemon could be reached.
+int StatusAfterCall() {
+  const NmClient* client = NmSharedClient();
+  return client == nullptr ? 0 : StatusOfLastResult(client->LastResult(), stderr);
+}
+
+// On a failed call the text is the library's fallback, printed as when no daemon is found; the
+// exit status tells it from an answer.
+int PrintAfterCall(const std::string& text) {
+  Print(text);
+  return StatusAfterCall();
 }
 
 CLI::App* AddSettingPositionals(CLI::App* command, NmArguments& arguments) {
@@ -53,9 +68,9 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       ->transform(DecimalInteger());
   getInt->callback([&context, arguments] {
     context.action = [arguments] {
-      std::printf("%d\n", NmGetIntSetting(arguments->section.c_str(), arguments->key.c_str(),
-                                          arguments->integer));
-      return 0;
+      const int value =
+          NmGetIntSetting(arguments->section.c_str(), arguments->key.c_str(), arguments->integer);
+      return PrintAfterCall(std::to_string(value));
     };
   });
 
@@ -77,8 +92,7 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       arguments->text.copy(buffer.data(), static_cast<std::size_t>(arguments->capacity));
       NmGetStringSetting(arguments->section.c_str(), arguments->key.c_str(),
                          arguments->text.c_str(), buffer.data(), arguments->capacity);
-      Print(buffer.data());
-      return 0;
+      return PrintAfterCall(buffer.data());
     };
   });
 
@@ -92,8 +106,7 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
     context.action = [arguments] {
       const bool stored =
           NmSetIntSetting(arguments->section.c_str(), arguments->key.c_str(), arguments->integer);
-      Print(stored ? "true" : "false");
-      return 0;
+      return PrintAfterCall(stored ? "true" : "false");
     };
   });
 
@@ -105,8 +118,7 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
     context.action = [arguments] {
       const bool stored = NmSetStringSetting(arguments->section.c_str(), arguments->key.c_str(),
                                              arguments->text.c_str());
-      Print(stored ? "true" : "false");
-      return 0;
+      return PrintAfterCall(stored ? "true" : "false");
     };
   });
 
@@ -120,8 +132,7 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
     context.action = [arguments] {
       std::vector<char> path(kPathCapacity, '\0');
       NmQueryPath(arguments->integer, arguments->text.c_str(), path.data(), kPathCapacity);
-      Print(path.data());
-      return 0;
+      return PrintAfterCall(path.data());
     };
   });
 
@@ -131,8 +142,7 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
     context.action = [] {
       std::vector<char> directory(kPathCapacity, '\0');
       NmGetInstallDir(directory.data(), kPathCapacity);
-      Print(directory.data());
-      return 0;
+      return PrintAfterCall(directory.data());
     };
   });
 
@@ -140,7 +150,7 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
   units->callback([&context] {
     context.action = [] {
       for (const std::string& name : NmListAllUnits()) Print(name);
-      return 0;
+      return StatusAfterCall();
     };
   });
 

@@ -6,13 +6,14 @@
 
 #include "platform/message_facility.h"
 #include "runtime/pm_client.h"
+#include "runtime/pm_protocol.h"
 #include "tools/ktctl/pm_event_fields.h"
 #include "tools/ktctl/pm_event_printer.h"
+#include "tools/ktctl/request_failure.h"
 
 namespace ktctl {
 namespace {
 
-constexpr std::int32_t kSendEventProcedure = 1000;
 constexpr std::chrono::milliseconds kSignalCheckInterval{100};
 
 volatile std::sig_atomic_t g_listenSignalled = 0;
@@ -33,7 +34,7 @@ bool Refused(std::FILE* err) {
   const std::int32_t result = PmSharedClient()->LastResult();
   if (result == 0) return false;
   if (result < 0) {
-    std::fprintf(err, "ktctl: the request to ktpmd failed (%d)\n", result);
+    StatusOfLastResult(result, err);
   } else {
     std::fprintf(err, "ktctl: ktpmd answered with result code %d\n", result);
   }
@@ -64,6 +65,7 @@ int PmStartAction(std::int32_t program, const std::string& name, const std::stri
   if (!EnsureClient(err)) return 1;
   const bool started = PmStartProgram(program, name.c_str(), -1, -1, arguments.c_str());
   std::fputs(started ? "started\n" : "not started\n", out);
+  if (StatusOfLastResult(PmSharedClient()->LastResult(), err) != 0) return 1;
   return started ? 0 : 1;
 }
 
@@ -85,6 +87,7 @@ int PmListenAction(std::int32_t program, std::FILE* out, std::FILE* err) {
           kSignalCheckInterval);
     }
   } else {
+    if (PmSharedClient() != nullptr) StatusOfLastResult(PmSharedClient()->LastResult(), err);
     std::fprintf(err, "ktctl: cannot register program %d with ktpmd\n", program);
     status = 1;
   }
@@ -98,7 +101,7 @@ int PmListenAction(std::int32_t program, std::FILE* out, std::FILE* err) {
 int PmSendEventAction(std::int32_t program, const std::string& eventName,
                       const std::vector<std::string>& fields, std::FILE* out, std::FILE* err) {
   MessageWriter request;
-  request.PutInt32(kSendEventProcedure);
+  request.PutInt32(kPmSendEvent);
   request.PutInt32(program);
   request.PutString(eventName.c_str());
   std::string error;

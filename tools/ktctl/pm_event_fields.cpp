@@ -1,8 +1,9 @@
 #include "tools/ktctl/pm_event_fields.h"
 
-#include <charconv>
 #include <cstdint>
+#include <optional>
 
+#include "platform/strict_decimal.h"
 #include "runtime/event_dispatcher.h"
 #include "runtime/name_packing.h"
 
@@ -12,11 +13,9 @@ namespace {
 using Kind = EventFieldKind;
 
 bool ParseInteger(const std::string& text, long long low, long long high, std::int32_t& out) {
-  long long value = 0;
-  const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result != std::errc() || end != text.data() + text.size()) return false;
-  if (value < low || value > high) return false;
-  out = static_cast<std::int32_t>(value);
+  const std::optional<std::int32_t> value = platform::ParseDecimalInt32(text);
+  if (!value || *value < low || *value > high) return false;
+  out = *value;
   return true;
 }
 

@@ -61,8 +61,6 @@ TEST(LogDateTest, YearRuleExamples) {
 }
 
 TEST(LogDateTest, HugeNumbersSaturateInsteadOfOverflowing) {
-  EXPECT_EQ(LeadingNumber("99999999999999999999"), INT_MAX);
-  EXPECT_EQ(LeadingNumber("-99999999999999999999"), INT_MIN);
   const LogDate date = ParseLogDate("99999999999/99999999999/99999999999 ", 2000);
   EXPECT_EQ(date.month, INT_MAX);
   EXPECT_EQ(date.day, INT_MAX);

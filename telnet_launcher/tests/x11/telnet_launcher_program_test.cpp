@@ -17,15 +17,22 @@
 #include <vector>
 
 #include "platform/profile_file.h"
-#include "telnet_launcher/message_box_log.h"
+#include "platform/scripted_message_boxes.h"
+#include "platform/testing/child_reaper.h"
+#include "platform/testing/xvfb_server.h"
 #include "telnet_launcher/tests/temp_directory.h"
-#include "telnet_launcher/tests/x11/child_reaper.h"
-#include "telnet_launcher/tests/x11/xvfb_server.h"
+
+// Xlib last: its macros None and Bool would break the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 extern char** environ;
 
 namespace launcher {
 namespace {
+
+using platform::LoggedBox;
+using platform::ReadMessageBoxLog;
 
 struct ProgramRun {
   int status = -1;
@@ -82,9 +89,9 @@ std::vector<std::string> Lines(const std::string& path) {
 class TelnetLauncherProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!launcher_testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!platform::testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     // Telnet outlives the launcher; it becomes our child, so that TearDown can wait for it.
-    ASSERT_TRUE(launcher_testing::AdoptOrphans());
+    ASSERT_TRUE(platform::testing::AdoptOrphans());
     ASSERT_TRUE(m_server.Start()) << "no free display for Xvfb";
     setenv("DISPLAY", m_server.DisplayName().c_str(), 1);
     setenv("KT_PROFILE_DIR", m_dir.Path().c_str(), 1);
@@ -92,8 +99,9 @@ class TelnetLauncherProgram : public ::testing::Test {
   }
 
   void TearDown() override {
+    unsetenv("KT_MESSAGE_BOX_ANSWERS");
     m_server.Stop();
-    EXPECT_TRUE(launcher_testing::ReapChildren(std::chrono::seconds(10)))
+    EXPECT_TRUE(platform::testing::ReapChildren(std::chrono::seconds(10)))
         << "a process of the run outlived its X server";
   }
 
@@ -117,7 +125,7 @@ class TelnetLauncherProgram : public ::testing::Test {
     EXPECT_EQ(std::count(sections.begin(), sections.end(), run.Value("launcher_pid")), 0);
   }
 
-  launcher_testing::XvfbServer m_server;
+  platform::testing::XvfbServer m_server;
   launcher_testing::TempDirectory m_dir;
   std::string m_boxLog = m_dir.File("boxes.log");
   std::string m_standInLog = m_dir.File("stand-in.log");
@@ -138,6 +146,40 @@ TEST_F(TelnetLauncherProgram, AnnouncesStandInWindowOnceAndRemovesRecord) {
   EXPECT_EQ(run.Value("register"), "0 " + run.Value("launcher_pid") + " " + standInWindow);
   EXPECT_EQ(run.Value("name"), "Port12");
   EXPECT_EQ(run.Value("hwnd"), standInWindow);
+  EXPECT_TRUE(ReadMessageBoxLog(m_boxLog).empty());
+}
+
+// The root as a window manager killed with SIGKILL leaves it: its check window and every client
+// it listed are gone, while their properties stay on the root.
+void LeaveDeadWindowManagerBehind(const std::string& displayName) {
+  Display* display = XOpenDisplay(displayName.c_str());
+  ASSERT_NE(display, nullptr);
+  const Window root = DefaultRootWindow(display);
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom stacking = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
+  const long checkWindow =
+      static_cast<long>(XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0));
+  const long client = static_cast<long>(XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0));
+  for (Window on : {root, static_cast<Window>(checkWindow)})
+    XChangeProperty(display, on, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&checkWindow), 1);
+  XChangeProperty(display, root, stacking, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&client), 1);
+  // Closing the connection destroys both windows; the root keeps the properties.
+  XCloseDisplay(display);
+}
+
+TEST_F(TelnetLauncherProgram, DeadWindowManagersListDoesNotHideTheTelnetWindow) {
+  ASSERT_NO_FATAL_FAILURE(LeaveDeadWindowManagerBehind(m_server.DisplayName()));
+  UseTelnetCommand(std::string(KT_STAND_IN_TELNET) + " " + m_standInLog);
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramRun run = Request({}, {"-Ahost1", "-OPort12"});
+  ExpectEndedCleanly(run);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20))
+      << "the launcher waited for a window in the stale list";
+  const std::vector<std::string> starts = Lines(m_standInLog);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(run.Value("hwnd"), starts[0].substr(0, starts[0].find(' ')));
   EXPECT_TRUE(ReadMessageBoxLog(m_boxLog).empty());
 }
 
@@ -166,13 +208,27 @@ TEST_F(TelnetLauncherProgram, CommandThatCannotStartShowsCommandLineAndErrno) {
   EXPECT_EQ(run.values.count("register"), 0u);
   const std::vector<LoggedBox> expected = {
       {"Error Starting Windows Telnet",
-       "CmdLine = /nonexistent/telnet host1\nErrorCode = 0x00000002"}};
+       "CmdLine = /nonexistent/telnet host1\nErrorCode = 0x00000002", "OK", "error", "OK"}};
   EXPECT_EQ(ReadMessageBoxLog(m_boxLog), expected);
 }
 
+// The launcher's boxes offer OK alone: a scripted Yes is a usage error that ends it with status 2
+// at that box.
+TEST_F(TelnetLauncherProgram, ScriptedAnswerThatTheBoxDoesNotOfferEndsItWithStatus2) {
+  UseTelnetCommand("/nonexistent/telnet");
+  setenv("KT_MESSAGE_BOX_ANSWERS", "yes", 1);
+  const ProgramRun run = Request({}, {"-Ahost1", "-OPort12"});
+  EXPECT_EQ(run.Value("exit"), "2") << run.output << run.errors;
+  EXPECT_NE(run.errors.find("KT_MESSAGE_BOX_ANSWERS: answer 1 (YES) is not a button of box 1 "
+                            "\"Error Starting Windows Telnet\" (buttons: OK)"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_TRUE(ReadMessageBoxLog(m_boxLog).empty());
+}
+
 const std::vector<LoggedBox> kWindowNotFoundBoxes = {
-    {"GetWinTelnetInfo Failed", "Unable To Locate Application Window"},
-    {"Error Starting Windows Telnet", "Window Not Found"}};
+    {"GetWinTelnetInfo Failed", "Unable To Locate Application Window", "OK", "error", "OK"},
+    {"Error Starting Windows Telnet", "Window Not Found", "OK", "error", "OK"}};
 
 TEST_F(TelnetLauncherProgram, ProcessWithoutTelnetWindowShowsBothBoxesInOrder) {
   UseTelnetCommand(std::string(KT_STAND_IN_TELNET) + " " + m_standInLog + " --title=Console");

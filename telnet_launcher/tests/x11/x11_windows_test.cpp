@@ -9,10 +9,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "telnet_launcher/tests/x11/xvfb_server.h"
+#include "platform/testing/xvfb_server.h"
 
 namespace launcher {
 namespace {
@@ -20,7 +22,7 @@ namespace {
 class X11Windows : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!launcher_testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!platform::testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(m_server.Start());
     InstallX11ErrorTrap();
     m_display = XOpenDisplay(m_server.DisplayName().c_str());
@@ -50,7 +52,13 @@ class X11Windows : public ::testing::Test {
                     static_cast<int>(items.size()));
   }
 
-  launcher_testing::XvfbServer m_server;
+  // What an EWMH window manager puts up: the root and its check window name the check window.
+  void AnnounceWindowManager(Window check, Window selfCheck = None) {
+    SetWindowList(DefaultRootWindow(m_display), m_atoms.netSupportingWmCheck, {check});
+    SetWindowList(check, m_atoms.netSupportingWmCheck, {selfCheck == None ? check : selfCheck});
+  }
+
+  platform::testing::XvfbServer m_server;
   Display* m_display = nullptr;
   X11Atoms m_atoms;
 };
@@ -120,12 +128,54 @@ TEST_F(X11Windows, WindowManagerStackingListGivesTheOrder) {
   const Window unlisted = Create("hidden", 3);
   // Bottom to top, as window managers keep it: a above b although the server stacks b on top.
   SetWindowList(DefaultRootWindow(m_display), m_atoms.netClientListStacking, {b, a});
+  AnnounceWindowManager(Create(nullptr, 0));
   XSync(m_display, False);
+  ASSERT_TRUE(WindowManagerRuns(m_display, m_atoms));
 
   EXPECT_EQ(TopLevelClients(m_display, m_atoms), (std::vector<Window>{a, b}));
   const std::vector<Window> targets = BroadcastTargets(m_display, m_atoms);
   for (Window window : {a, b, unlisted})
     EXPECT_EQ(std::count(targets.begin(), targets.end(), window), 1) << window;
+}
+
+// A window manager that died leaves its list on the root, naming windows that may be gone and
+// missing those that came after it: the root's children count then, as without a window manager.
+TEST_F(X11Windows, StackingListOfAWindowManagerThatIsGoneIsIgnored) {
+  const Window gone = Create("old client", 7);
+  const Window telnet = Create("Telnet - host1", 300);
+  const Window other = Create("other", 0);
+  const Window check = Create(nullptr, 0);
+  const Window elsewhere = Create(nullptr, 0);
+  SetWindowList(DefaultRootWindow(m_display), m_atoms.netClientListStacking, {gone});
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"check window destroyed",
+       [&] {
+         AnnounceWindowManager(check);
+         XDestroyWindow(m_display, check);
+       }},
+      {"check window names another", [&] { AnnounceWindowManager(elsewhere, other); }},
+      {"check window without the property",
+       [&] { SetWindowList(DefaultRootWindow(m_display), m_atoms.netSupportingWmCheck, {other}); }},
+      {"no check on the root",
+       [&] {
+         XDeleteProperty(m_display, DefaultRootWindow(m_display), m_atoms.netSupportingWmCheck);
+       }},
+  };
+  XDestroyWindow(m_display, gone);
+  for (const Case& c : cases) {
+    c.arrange();
+    XSync(m_display, False);
+    EXPECT_FALSE(WindowManagerRuns(m_display, m_atoms)) << c.name;
+    const std::vector<Window> clients = TopLevelClients(m_display, m_atoms);
+    EXPECT_EQ(FindTelnetWindow(DescribeWindows(m_display, m_atoms, clients), 300), telnet)
+        << c.name;
+    const std::vector<Window> targets = BroadcastTargets(m_display, m_atoms);
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), gone), 0) << c.name;
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), telnet), 1) << c.name;
+  }
 }
 
 }  // namespace

@@ -6,18 +6,9 @@
 #include <cstring>
 
 #include "runtime/nm_client.h"
+#include "runtime/nm_protocol.h"
 
 namespace {
-
-enum : std::int32_t {
-  kGetIntSetting = 701,
-  kGetStringSetting = 702,
-  kQueryPath = 710,
-  kSetIntSetting = 711,
-  kSetStringSetting = 712,
-  kGetInstallDir = 713,
-  kListUnits = 803,
-};
 
 // The shared client, made on first use; null when ktnmd cannot be reached.
 NmClient* Client() {
@@ -62,7 +53,7 @@ int NmGetIntSetting(const char* section, const char* key, int defaultValue) {
   NmClient* client = Client();
   if (client == nullptr) return defaultValue;
   MessageWriter request;
-  request.PutInt32(kGetIntSetting);
+  request.PutInt32(kNmGetIntSetting);
   request.PutString(section);
   request.PutString(key);
   request.PutInt32(defaultValue);
@@ -78,7 +69,7 @@ int NmGetStringSetting(const char* section, const char* key, const char* default
   NmClient* client = Client();
   if (client == nullptr) return 1;
   MessageWriter request;
-  request.PutInt32(kGetStringSetting);
+  request.PutInt32(kNmGetStringSetting);
   request.PutString(section);
   request.PutString(key);
   request.PutString(defaultValue);
@@ -96,7 +87,7 @@ void NmQueryPath(int selector, const char* fileName, char* out, int capacity) {
   NmClient* client = Client();
   if (client == nullptr) return;
   MessageWriter request;
-  request.PutInt32(kQueryPath);
+  request.PutInt32(kNmQueryPath);
   request.PutInt32(selector);
   request.PutString(fileName);
   ReceivePath(*client, request, out, capacity);
@@ -106,7 +97,7 @@ bool NmSetIntSetting(const char* section, const char* key, int value) {
   NmClient* client = Client();
   if (client == nullptr) return false;
   MessageWriter request;
-  request.PutInt32(kSetIntSetting);
+  request.PutInt32(kNmSetIntSetting);
   request.PutString(section);
   request.PutString(key);
   request.PutInt32(value);
@@ -118,7 +109,7 @@ bool NmSetStringSetting(const char* section, const char* key, const char* value)
   // Nothing was written, so nothing is reported as written.
   if (client == nullptr) return false;
   MessageWriter request;
-  request.PutInt32(kSetStringSetting);
+  request.PutInt32(kNmSetStringSetting);
   request.PutString(section);
   request.PutString(key);
   request.PutString(value);
@@ -129,7 +120,7 @@ void NmGetInstallDir(char* out, int capacity) {
   NmClient* client = Client();
   if (client == nullptr) return;
   MessageWriter request;
-  request.PutInt32(kGetInstallDir);
+  request.PutInt32(kNmGetInstallDir);
   ReceivePath(*client, request, out, capacity);
 }
 
@@ -137,7 +128,7 @@ bool ListUnits(std::int32_t cursor, std::int32_t* nextCursor, char* unitName) {
   NmClient* client = Client();
   if (client == nullptr) return false;
   MessageWriter request;
-  request.PutInt32(kListUnits);
+  request.PutInt32(kNmListUnits);
   request.PutInt32(cursor);
   MessageReader reply;
   bool found = false;

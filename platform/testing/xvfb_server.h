@@ -1,15 +1,17 @@
 #pragma once
-// A private X server for one test: Xvfb on the first free display from :91 up, listening on its
-// local socket only and never resetting when its last client leaves. It is ended (and waited for)
-// by Stop or when the object goes, and it gets SIGTERM from the kernel when the thread that
-// started it ends first, so that a test that crashes or is killed leaves no server running.
+// A private X server for one test: Xvfb on the first free display from :90 up, listening on its
+// local socket only and never resetting when its last client leaves. A display that another
+// program takes first (other tests start servers at the same time) is skipped for the next one.
+// The server is ended (and waited for) by Stop or when the object goes, and it gets SIGTERM from
+// the kernel when the thread that started it ends first, so that a test that crashes or is killed
+// leaves no server running.
 
 #include <sys/types.h>
 
 #include <optional>
 #include <string>
 
-namespace launcher_testing {
+namespace platform::testing {
 
 class XvfbServer {
  public:
@@ -35,4 +37,4 @@ class XvfbServer {
   std::string m_displayName;
 };
 
-}  // namespace launcher_testing
+}  // namespace platform::testing

@@ -1,8 +1,8 @@
-#include "daemons/ktnmd/decimal_text.h"
+#include "platform/strict_decimal.h"
 
 #include <charconv>
 
-namespace ktnmd {
+namespace platform {
 namespace {
 
 bool IsBlank(char c) {
@@ -11,9 +11,11 @@ bool IsBlank(char c) {
 
 }  // namespace
 
-std::optional<std::int32_t> ParseDecimalInt32(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+std::optional<std::int32_t> ParseDecimalInt32(std::string_view text, SurroundingBlanks blanks) {
+  if (blanks == SurroundingBlanks::Allowed) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  }
   // from_chars takes a '-' itself but no '+'; a '+' followed by another sign is no number.
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
@@ -21,8 +23,8 @@ std::optional<std::int32_t> ParseDecimalInt32(std::string_view text) {
   }
   std::int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
-}  // namespace ktnmd
+}  // namespace platform

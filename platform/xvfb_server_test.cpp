@@ -1,6 +1,6 @@
 // The tests' private X server ends with the test, also when the test dies without ending it.
 
-#include "telnet_launcher/tests/x11/xvfb_server.h"
+#include "platform/testing/xvfb_server.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <chrono>
 
-#include "telnet_launcher/tests/x11/child_reaper.h"
+#include "platform/testing/child_reaper.h"
 
-namespace launcher_testing {
+namespace platform::testing {
 namespace {
 
 constexpr auto kEndLimit = std::chrono::seconds(10);
@@ -55,4 +55,4 @@ TEST(XvfbServer, EndsWhenTheProcessThatStartedItDies) {
 }
 
 }  // namespace
-}  // namespace launcher_testing
+}  // namespace platform::testing

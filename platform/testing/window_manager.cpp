@@ -1,0 +1,90 @@
+#include "platform/testing/window_manager.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/testing/tied_child.h"
+
+namespace platform::testing {
+namespace {
+
+constexpr auto kStartLimit = std::chrono::seconds(10);
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+// RandomPlacement and UsePPosition: twm would otherwise wait for a click to place each window.
+// The fonts are the server's built-in one, so that no X font package is needed.
+constexpr const char* kConfig =
+    "RandomPlacement\n"
+    "UsePPosition \"on\"\n"
+    "NoGrabServer\n"
+    "TitleFont \"fixed\"\n"
+    "ResizeFont \"fixed\"\n"
+    "MenuFont \"fixed\"\n"
+    "IconFont \"fixed\"\n"
+    "IconManagerFont \"fixed\"\n";
+
+// A window manager is the one client that may redirect the root's substructure.
+bool ManagesTheScreen(const std::string& displayName) {
+  xcb_connection_t* connection = xcb_connect(displayName.c_str(), nullptr);
+  bool managed = false;
+  if (xcb_connection_has_error(connection) == 0) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    if (auto* reply = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, root), nullptr)) {
+      managed = (reply->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT) != 0;
+      free(reply);
+    }
+  }
+  xcb_disconnect(connection);
+  return managed;
+}
+
+}  // namespace
+
+WindowManager::~WindowManager() {
+  Stop();
+}
+
+bool WindowManager::Installed() {
+  return !FindOnPath("twm").empty();
+}
+
+bool WindowManager::Start(const std::string& displayName) {
+  const std::string program = FindOnPath("twm");
+  if (program.empty()) return false;
+  std::string pattern = (std::filesystem::temp_directory_path() / "kt-twmrc-XXXXXX").string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return false;
+  close(fd);
+  m_configPath = pattern;
+  std::ofstream(m_configPath) << kConfig;
+  m_pid = SpawnTiedChild({program, "-display", displayName, "-f", m_configPath});
+  if (m_pid < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (ReapChild(m_pid, std::chrono::milliseconds(0))) {
+      m_pid = -1;
+      return false;
+    }
+    if (ManagesTheScreen(displayName)) return true;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  Stop();
+  return false;
+}
+
+void WindowManager::Stop() {
+  EndAndReap(m_pid);
+  m_pid = -1;
+  if (!m_configPath.empty()) std::remove(m_configPath.c_str());
+  m_configPath.clear();
+}
+
+}  // namespace platform::testing
