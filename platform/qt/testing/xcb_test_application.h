@@ -2,7 +2,7 @@
 // The QApplication of a GUI test program that needs a real X server (window order, restore from
 // minimised, keyboard focus): on first use it starts a private Xvfb (platform/testing/
 // xvfb_server.h), points DISPLAY at it and Qt at its xcb platform, and makes the test application
-// there; with `windowManager`, a window manager (platform/testing/window_manager.h) runs on it
+// there; with `windowManager`, a window manager (platform/qt/testing/window_manager.h) runs on it
 // too. The server lives until the test program ends, after the application. Null when Xvfb (or
 // the window manager) is not installed or cannot start, or when the program already made its
 // application on another platform: every test of such a program uses this one, and the first call
@@ -14,7 +14,7 @@
 #include <QGuiApplication>
 
 #include "platform/qt/testing/test_application.h"
-#include "platform/testing/window_manager.h"
+#include "platform/qt/testing/window_manager.h"
 #include "platform/testing/xvfb_server.h"
 
 namespace platform::testing {

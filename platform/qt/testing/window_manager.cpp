@@ -1,4 +1,4 @@
-#include "platform/testing/window_manager.h"
+#include "platform/qt/testing/window_manager.h"
 
 #include <stdlib.h>
 #include <unistd.h>
