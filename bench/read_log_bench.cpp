@@ -313,8 +313,9 @@ void FreshRounds(const GeneratedLog& log, int rounds, bench::GoalRatios& time,
     memory.Add(static_cast<double>(peak) / static_cast<double>(log.Size()));
     if (readSeconds) readSeconds->push_back(read);
     std::printf(
-        "%d lines, round %d: read %.1f ms, grep %.1f ms, memory %.1f MB of a %.1f MB file\n",
-        log.Lines(), round + 1, read * 1e3, grep * 1e3, static_cast<double>(peak) / 1e6,
+        "%d lines, round %d: read %.1f ms (%.1f ms of it in the read itself), grep %.1f ms, "
+        "memory %.1f MB of a %.1f MB file\n",
+        log.Lines(), round + 1, read * 1e3, inChild, grep * 1e3, static_cast<double>(peak) / 1e6,
         static_cast<double>(log.Size()) / 1e6);
   }
 }

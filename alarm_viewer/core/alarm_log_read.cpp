@@ -17,30 +17,6 @@
 
 namespace {
 
-void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display) {
-  state.store.Reset();
-  // A read that keeps nothing sets up no page: the empty page keeps t within 0..max(0, n - p).
-  state.page = PageState{};
-  display.SelectDayEntry(state.read.currentDay);
-  const std::string directory = AlarmLogDirectory(settings.InstallDirectory());
-  display.BeginWaitCursor();
-  state.read.fileName = AlarmLogFileName(directory, settings.BaseName(), state.read.currentDay);
-  ReadLogFile(state, state.read.fileName);
-  display.ClearList();
-  if (state.store.Count(AlarmCategory::All) == 0) {
-    display.ShowScrollBar(false);
-  } else {
-    SetUpFirstPage(state, display);
-  }
-  display.ShowCountLabel(CountLabelText(state.page.n));
-  display.ShowDateLabel(state.read.dateText);
-  display.EndWaitCursor();
-}
-
-}  // namespace
-
-namespace {
-
 // Large enough that a read costs few system calls, small enough that the scan finds the block
 // still in the cache.
 constexpr std::size_t kReadBlock = std::size_t{256} << 10;
@@ -68,6 +44,26 @@ std::size_t ReadFully(int fd, char* into, std::size_t length) {
     filled += static_cast<std::size_t>(got);
   }
   return filled;
+}
+
+void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display) {
+  state.store.Reset();
+  // A read that keeps nothing sets up no page: the empty page keeps t within 0..max(0, n - p).
+  state.page = PageState{};
+  display.SelectDayEntry(state.read.currentDay);
+  const std::string directory = AlarmLogDirectory(settings.InstallDirectory());
+  display.BeginWaitCursor();
+  state.read.fileName = AlarmLogFileName(directory, settings.BaseName(), state.read.currentDay);
+  ReadLogFile(state, state.read.fileName);
+  display.ClearList();
+  if (state.store.Count(AlarmCategory::All) == 0) {
+    display.ShowScrollBar(false);
+  } else {
+    SetUpFirstPage(state, display);
+  }
+  display.ShowCountLabel(CountLabelText(state.page.n));
+  display.ShowDateLabel(state.read.dateText);
+  display.EndWaitCursor();
 }
 
 }  // namespace
