@@ -39,7 +39,7 @@
 
 #include "daemons/server/reply_writer.h"
 #include "daemons/testing/daemon_process.h"
-#include "daemons/testing/temp_dir.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/pm_client.h"
 #include "runtime/pm_protocol.h"
 #endif
@@ -368,7 +368,7 @@ BENCHMARK(BM_KtpmdToHandler)->Unit(benchmark::kMicrosecond)->UseRealTime();
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
 #ifdef KT_KTPMD_PATH
-  daemons::testing::TempDir dir;
+  platform::testing::TempDirectory dir;
   setenv("TEMP", dir.Path().c_str(), 1);
   setenv("KT_PROFILE_DIR", dir.Path().c_str(), 1);
   daemons::testing::DaemonProcess daemon(KT_KTPMD_PATH, dir.Path(), "ktpmd.dat");

@@ -30,8 +30,9 @@
 #include "daemons/server/reply_writer.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
 #include "platform/sockets.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 
 namespace {
@@ -234,7 +235,7 @@ BENCHMARK(BM_Goals)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  daemons::testing::TempDir dir;
+  platform::testing::TempDirectory dir;
   setenv("TEMP", dir.Path().c_str(), 1);
   setenv("KT_PROFILE_DIR", dir.Path().c_str(), 1);
   if (!daemons::testing::WriteTextFile(dir.File("seed.ini"), "[SNMP]\nPollInterval=75\n")) return 1;

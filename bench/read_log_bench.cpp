@@ -33,6 +33,7 @@
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "bench/goal_check.h"
+#include "platform/testing/temp_directory.h"
 
 extern char** environ;
 
@@ -108,8 +109,7 @@ class GeneratedLog {
 
  private:
   GeneratedLog(int lineCount, LineStyle style) : m_lineCount(lineCount) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kt_read_log_XXXXXX").string();
-    m_installDirectory = std::string(mkdtemp(pattern.data())) + "/";
+    m_installDirectory = m_directory.Path() + "/";
     m_path = AlarmLogPath(m_installDirectory, kDefaultBaseName, kMonday);
     std::filesystem::create_directories(std::filesystem::path(m_path).parent_path());
     std::FILE* file = std::fopen(m_path.c_str(), "wb");
@@ -120,10 +120,6 @@ class GeneratedLog {
       WriteRealistic(file);
     }
     std::fclose(file);
-  }
-  ~GeneratedLog() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_installDirectory, ignored);
   }
 
   void WriteUniform(std::FILE* file) const {
@@ -203,6 +199,7 @@ class GeneratedLog {
   }
 
   int m_lineCount;
+  platform::testing::TempDirectory m_directory;
   std::string m_installDirectory;
   std::string m_path;
 };

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -34,7 +36,9 @@ bool AppendRecord(const std::string& path, const std::string& record) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const ssize_t written = write(fd, record.data(), record.size());
+  const int writeError = written < 0 ? errno : ENOSPC;  // a short write: the disk is full
   close(fd);
+  errno = writeError;
   return written == static_cast<ssize_t>(record.size());
 }
 
@@ -116,8 +120,13 @@ MessageBoxPresenter ScriptedMessageBoxPresenter(MessageBoxScript script) {
                             request.caption + "\" (buttons: " + ButtonsName(buttons) + ")");
       }
     }
-    if (state->script.logPath)
-      AppendRecord(*state->script.logPath, MessageBoxRecord(request, answer));
+    // A box that cannot be recorded is still answered, but never silently lost.
+    if (state->script.logPath &&
+        !AppendRecord(*state->script.logPath, MessageBoxRecord(request, answer))) {
+      std::fprintf(stderr, "%s: cannot append the box \"%s\" to %s: %s\n", kLogVariable,
+                   request.caption.c_str(), state->script.logPath->c_str(), std::strerror(errno));
+      std::fflush(stderr);
+    }
     return answer;
   };
 }

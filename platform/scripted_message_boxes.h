@@ -8,7 +8,8 @@
 //   Window Not Found
 //   (buttons: OK, icon: error, answer: OK)
 //
-// Each box is one write(2) on a file opened for appending, so several processes may share FILE.
+// Each box is one write(2) on a file opened for appending, so several processes may share FILE. A
+// box that cannot be appended is still answered, and the failure is written on stderr.
 //
 // $KT_MESSAGE_BOX_ANSWERS=A,B,... (ok, cancel, yes, no; case-blind) answers the boxes in turn, one
 // per box across the whole run; once they are used up a box gets OK, or Yes for a yes/no box. An

@@ -14,10 +14,11 @@
 // Datagrams that do not fit the buffer are dropped whole, never handed on cut; datagrams from a
 // sender that is not a loopback address are dropped (ktpmd runs on this machine).
 //
-// The RPC connection holds event delivery back while a request waits for its reply
-// (SetEventReception, on the most recently constructed receiver): datagrams stay queued in the
-// socket and are read after the request. A readiness message still queued when reception was
-// switched off is ignored, so no datagram reaches the sink while reception is suspended.
+// The RPC connections hold event delivery back while any request waits for its reply
+// (SuspendEventReception and ResumeEventReception, which count nested calls, over
+// SetEventReception on the most recently constructed receiver): datagrams stay queued in the
+// socket and are read after the outermost request. A readiness message still queued when reception
+// was switched off is ignored, so no datagram reaches the sink while reception is suspended.
 //
 // The receiver is part of the process-manager client and lives as long as it; its destruction
 // destroys the window, which closes the socket.

@@ -9,7 +9,7 @@
 #include "alarm_viewer/core/alarm_keywords.h"
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/alarm_record.h"
-#include "recording_display.h"
+#include "alarm_viewer/core/testing/recording_display.h"
 
 namespace {
 
@@ -160,10 +160,10 @@ TEST(AlarmLineScanTest, WordsAndLineEndsAcrossTheReadersBlocks) {
     line += i % 4 == 0 ? "Port" : i % 4 == 1 ? "DLCI" : i % 4 == 2 ? "Log Opened" : "PU";
     log += line + "\tel\r\n";
   }
-  TempDir dir;
-  WriteFile(dir.Path() + "log", log);
+  platform::testing::TempDirectory dir;
+  WriteFile(Slashed(dir) + "log", log);
   ViewerState state;
-  ASSERT_TRUE(ReadLogFile(state, dir.Path() + "log"));
+  ASSERT_TRUE(ReadLogFile(state, Slashed(dir) + "log"));
   std::vector<ScannedLine> expected = Reference(log);
   std::erase_if(expected, [](const ScannedLine& line) { return line.marker; });
   ASSERT_EQ(state.store.Count(AlarmCategory::All), expected.size());

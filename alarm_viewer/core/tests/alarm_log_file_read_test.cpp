@@ -9,7 +9,7 @@
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/alarm_pager.h"
-#include "recording_display.h"
+#include "alarm_viewer/core/testing/recording_display.h"
 
 namespace {
 
@@ -46,21 +46,21 @@ TEST(ReadLogFileTest, SplitsAtLfAndDropsTheCrBeforeIt) {
       // A kept line after a dropped marker moves; its line end does not matter any more.
       {"Log Opened\r\na\r\r\nLog Opened\nb\r\nc\r", {"a\r", "b", "c\r"}},
   };
-  TempDir dir;
+  platform::testing::TempDirectory dir;
   for (const LineEndCase& c : cases) {
-    WriteFile(dir.Path() + "log", c.content);
-    EXPECT_EQ(LinesOf(dir.Path() + "log"), c.lines) << '"' << c.content << '"';
+    WriteFile(Slashed(dir) + "log", c.content);
+    EXPECT_EQ(LinesOf(Slashed(dir) + "log"), c.lines) << '"' << c.content << '"';
   }
 }
 
 TEST(ReadLogFileTest, LinesLongerThanTheReadBlock) {
-  TempDir dir;
+  platform::testing::TempDirectory dir;
   const std::string longLine(3 * 1024 * 1024 + 17, 'x');
   std::string content;
   for (int i = 0; i < 3000; ++i) content += "line " + std::to_string(i) + "\r\n";
   content += longLine + "\r\nLog Opened\r\n" + longLine + "y\r\nafter\r\n";
-  WriteFile(dir.Path() + "log", content);
-  const std::vector<std::string> lines = LinesOf(dir.Path() + "log");
+  WriteFile(Slashed(dir) + "log", content);
+  const std::vector<std::string> lines = LinesOf(Slashed(dir) + "log");
   ASSERT_EQ(lines.size(), 3003u);
   EXPECT_EQ(lines[2999], "line 2999");
   EXPECT_EQ(lines[3000], longLine);
@@ -71,7 +71,7 @@ TEST(ReadLogFileTest, LinesLongerThanTheReadBlock) {
 TEST(ReadLogFileTest, UnitFilterKeepsOnlyItsLinesAcrossBlocks) {
   // Several read blocks of lines of three units, one of them kept: every kept line moves down
   // over the dropped ones before it.
-  TempDir dir;
+  platform::testing::TempDirectory dir;
   std::string content;
   std::vector<std::string> kept;
   for (int i = 0; i < 20000; ++i) {
@@ -81,10 +81,10 @@ TEST(ReadLogFileTest, UnitFilterKeepsOnlyItsLinesAcrossBlocks) {
     content += line + (i % 5 ? "\r\n" : "\n");
     if (i % 3 == 1) kept.push_back(line);
   }
-  WriteFile(dir.Path() + "log", content);
+  WriteFile(Slashed(dir) + "log", content);
   ViewerState state;
   state.unitFilter = "node1";
-  ASSERT_TRUE(ReadLogFile(state, dir.Path() + "log"));
+  ASSERT_TRUE(ReadLogFile(state, Slashed(dir) + "log"));
   EXPECT_EQ(StoredLines(state), kept);
   std::vector<std::string> ports;
   for (const std::string& line : kept) {
@@ -94,25 +94,25 @@ TEST(ReadLogFileTest, UnitFilterKeepsOnlyItsLinesAcrossBlocks) {
 }
 
 TEST(ReadLogFileTest, MissingFilesAndDirectoriesDoNotOpen) {
-  TempDir dir;
+  platform::testing::TempDirectory dir;
   ViewerState state;
-  EXPECT_FALSE(ReadLogFile(state, dir.Path() + "missing"));
-  EXPECT_FALSE(ReadLogFile(state, dir.Path()));
+  EXPECT_FALSE(ReadLogFile(state, Slashed(dir) + "missing"));
+  EXPECT_FALSE(ReadLogFile(state, Slashed(dir)));
   EXPECT_EQ(state.store.Count(AlarmCategory::All), 0u);
 }
 
 // The logger starts a new week in the weekday's file: it truncates and rewrites the file that the
 // viewer shows. What is shown stays as it was read until the viewer reads again.
 TEST(ReadLogFileTest, TruncatedAndRewrittenDayKeepsTheShownRecordsUntilTheNextRead) {
-  TempDir dir;
+  platform::testing::TempDirectory dir;
   FixedSettings settings;
-  settings.installDirectory = dir.Path();
+  settings.installDirectory = Slashed(dir);
   RecordingDisplay display;
   display.rowsPerPage = 5;
   ViewerState state;
   state.read.currentDay = 1;
   state.read.referenceYear = 1999;
-  const std::string path = AlarmLogPath(dir.Path(), "Kestrix", 1);
+  const std::string path = AlarmLogPath(Slashed(dir), "Kestrix", 1);
 
   std::string lastWeek = "05/04/98 00:00:01 Log Opened\r\n";
   std::vector<std::string> lastWeekLines;

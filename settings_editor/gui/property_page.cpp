@@ -1,0 +1,143 @@
+#include "settings_editor/gui/property_page.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include "platform/message_box.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_message_box.h"
+#include "settings_editor/core/page_help.h"
+#include "settings_editor/core/page_table.h"
+#include "settings_editor/core/range_clamp.h"
+#include "settings_editor/gui/c_connect_page.h"
+#include "settings_editor/gui/c_fradsnmp_page.h"
+#include "settings_editor/gui/c_frapsnmp_page.h"
+#include "settings_editor/gui/c_instscheduler_page.h"
+#include "settings_editor/gui/c_lllc2_page.h"
+#include "settings_editor/gui/c_misc_page.h"
+#include "settings_editor/gui/field_edit.h"
+#include "settings_editor/gui/up_down_control.h"
+
+CPropertyPage::CPropertyPage(int pageNumber, PageSheet& sheet,
+                             std::span<const ControlTemplate> controls, QSize templateSize,
+                             QWidget* parent)
+    : QWidget(parent),
+      m_pageNumber(pageNumber),
+      m_sheet(sheet),
+      m_controls(controls),
+      m_templateSize(templateSize) {
+  setFont(platform::DialogFont());
+  setObjectName(QString::fromUtf8(kPageTable[pageNumber].className));
+}
+
+CPropertyPage::~CPropertyPage() {
+  // Destroying the page takes the focus from its fields after the page classes are gone: that is
+  // no operator leaving a field, and no handler of theirs may run.
+  for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    control->disconnect(this);
+  }
+}
+
+QString CPropertyPage::TabTitle() const {
+  return QString::fromUtf8(kPageTable[m_pageNumber].tabTitle);
+}
+
+const char* CPropertyPage::HelpDocument() const {
+  return kPageTable[m_pageNumber].helpDocument;
+}
+
+void CPropertyPage::EnsureControlsCreated() {
+  if (m_hasControls) return;
+  m_hasControls = true;
+  CreateTemplateControls(this, m_controls, platform::MeasureDialogBaseUnits(font()));
+  // Children added to a page already on the screen stay hidden unless shown.
+  if (isVisible()) {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+  }
+  ConnectRangeClamps();
+  ConnectHandlers();
+  OnInitDialog();
+}
+
+void CPropertyPage::showEvent(QShowEvent* event) {
+  EnsureControlsCreated();
+  QWidget::showEvent(event);
+}
+
+void CPropertyPage::ConnectRangeClamps() {
+  for (const SettingRow& row : PageRows(m_pageNumber)) {
+    if (row.kind != SettingKind::Number) continue;
+    auto* field = qobject_cast<FieldEdit*>(Control(row.controls[0]));
+    if (field == nullptr) continue;
+    const int minimum = row.minimum;
+    const int maximum = row.maximum;
+    connect(field, &FieldEdit::FocusLost, this, [field, minimum, maximum] {
+      const std::optional<std::string> clamped =
+          ClampedFieldText(field->text().toStdString(), minimum, maximum);
+      if (clamped) field->setText(QString::fromStdString(*clamped));
+    });
+  }
+}
+
+void CPropertyPage::OnOK() {
+  if (m_sheet.Bookkeeping().PageOk(m_pageNumber)) {
+    platform::ShowOwnedMessageBox(m_sheet.BoxOwner(), kRestartNotice, kEditorBoxCaption,
+                                  platform::kBoxOk | platform::kBoxIconInformation);
+  }
+}
+
+void CPropertyPage::OnCancel() {}
+
+void CPropertyPage::OnPageHelp() {
+  OpenPageHelp(HelpDocument());
+}
+
+QWidget* CPropertyPage::Control(int control) const {
+  return findChild<QWidget*>(QString::number(control), Qt::FindDirectChildrenOnly);
+}
+
+void CPropertyPage::SetControlText(int control, const std::string& text) {
+  if (auto* field = qobject_cast<QLineEdit*>(Control(control))) {
+    field->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+}
+
+std::string CPropertyPage::ControlText(int control) const {
+  if (auto* field = qobject_cast<QLineEdit*>(Control(control))) {
+    return field->text().toUtf8().toStdString();
+  }
+  return {};
+}
+
+void CPropertyPage::SetCheck(int control, int state) {
+  if (auto* button = qobject_cast<QAbstractButton*>(Control(control))) {
+    button->setChecked(state != 0);
+  }
+}
+
+int CPropertyPage::Check(int control) const {
+  const auto* button = qobject_cast<QAbstractButton*>(Control(control));
+  return button != nullptr && button->isChecked() ? 1 : 0;
+}
+
+void CPropertyPage::SetSpinRange(int spin, int minimum, int maximum) {
+  if (auto* upDown = qobject_cast<UpDownControl*>(Control(spin))) {
+    upDown->SetRange(minimum, maximum);
+  }
+}
+
+void CPropertyPage::EnableControl(int control, bool enabled) {
+  if (QWidget* widget = Control(control)) widget->setEnabled(enabled);
+}
+
+QSize CPropertyPage::sizeHint() const {
+  return platform::DialogRectToPixels(platform::MeasureDialogBaseUnits(font()), 0, 0,
+                                      m_templateSize.width(), m_templateSize.height())
+      .size();
+}
+
+std::array<CPropertyPage*, kPageCount> MakeSettingsPages(PageSheet& sheet, QWidget* parent) {
+  return {new CFradSnmp(sheet, parent),      new CFrapSnmp(sheet, parent),
+          new CLlLc2(sheet, parent),         new CConnect(sheet, parent),
+          new CInstScheduler(sheet, parent), new CMIsc(sheet, parent)};
+}
