@@ -68,10 +68,10 @@ TEST_F(ExportLineFileTest, SkipPassesOverWholeLines) {
 
 TEST_F(ExportLineFileTest, MissingFileCannotBeOpenedOrCounted) {
   ExportLineFile file;
-  EXPECT_FALSE(file.Open(m_directory + "/missing.txt"));
+  EXPECT_FALSE(file.Open(m_directory.File("missing.txt")));
   std::string line;
   EXPECT_FALSE(file.Next(line));
-  EXPECT_EQ(CountExportLines(m_directory + "/missing.txt"), std::nullopt);
+  EXPECT_EQ(CountExportLines(m_directory.File("missing.txt")), std::nullopt);
 }
 
 }  // namespace
