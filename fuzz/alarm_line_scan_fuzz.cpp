@@ -1,5 +1,5 @@
 // Differential target for the alarm viewer's read: arbitrary bytes become a day's log file's
-// contents, which the real read (LogLineReader over memory, ScanAlarmLines, AlarmCategoryStore)
+// contents, which the real read (the block reads over memory, ScanAlarmLines, AlarmCategoryStore)
 // takes in, and a plain model splits the same bytes line by line and applies the same rules one at
 // a time. Any difference in the lines kept, their fields, their categories or the date aborts.
 //
@@ -7,7 +7,7 @@
 // and, when bits 5-7 are all set, the read's block size of a real file (else byte 1 gives one of
 // 1 to 64 bytes, so that lines straddle block ends and outgrow the buffer); byte 1 places the cut
 // of the direct scan; then the unit filter's bytes; the rest is the file's contents. The reads of
-// real files in megabyte blocks are the ordinary tests' concern.
+// real files in their large blocks are the ordinary tests' concern.
 
 #include <array>
 #include <cstdint>
@@ -22,12 +22,11 @@
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/alarm_record.h"
 #include "alarm_viewer/core/log_date.h"
-#include "alarm_viewer/core/log_line_reader.h"
 #include "alarm_viewer/core/viewer_state.h"
 
 namespace {
 
-constexpr std::size_t kReaderBlock = LogLineReader::kReadBlock;
+constexpr std::size_t kReaderBlock = kAlarmLogReadBlock;
 constexpr std::size_t kCapacities[] = {1, 2, 3, 256};
 constexpr int kReferenceYear = 1999;
 
@@ -212,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckScan(block, kCapacities[options & 3], place * block.size() / 255);
 
   // Blocks far smaller than a file's put line ends at a block's edge and make lines outgrow the
-  // buffer, as a file's blocks do only with megabytes of input.
+  // room, as a file's blocks do only with large inputs.
   CheckRead(contents, filter, options >> 5 == 7 ? kReaderBlock : 1 + place % 64);
   return 0;
 }

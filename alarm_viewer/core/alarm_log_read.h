@@ -6,12 +6,12 @@
 // (a click on Refresh, a day choice) is not started inside the running one but runs once it has
 // finished, so the store is never filled by two reads at once.
 
+#include <cstddef>
 #include <ctime>
 #include <string_view>
 
 #include "alarm_viewer/core/alarm_display.h"
 #include "alarm_viewer/core/alarm_log_settings.h"
-#include "alarm_viewer/core/log_line_reader.h"
 #include "alarm_viewer/core/viewer_state.h"
 
 // Empties the store; selects the day's entry; builds the path (installation directory first, then
@@ -35,7 +35,12 @@ void StartViewer(ViewerState& state, std::string_view unitParameter, const std::
 // Fills the store from the file at path (dates and markers as ReadLog does them) without any
 // display; false when the file cannot be opened. ReadLog's reading step, apart for measurement.
 bool ReadLogFile(ViewerState& state, const std::string& path);
-// The same over a file's contents held in memory, read in blocks of blockSize bytes (those of a
-// file by default).
+
+// Large enough that a read costs few system calls, small enough that the scan finds the block
+// still in the cache.
+constexpr std::size_t kAlarmLogReadBlock = std::size_t{256} << 10;
+
+// The same over a file's contents held in memory, read in blocks of blockSize bytes (a file's by
+// default), for the fuzz target.
 void ReadLogContents(ViewerState& state, std::string_view contents,
-                     std::size_t blockSize = LogLineReader::kReadBlock);
+                     std::size_t blockSize = kAlarmLogReadBlock);
