@@ -171,10 +171,14 @@ void CCustomization::OnPmError(std::int32_t code) {
 }
 
 void CCustomization::OnCloseNow() {
+  // Both registrations outlive the sheet's window: an event during the save after OK, or while
+  // the program ends, finds no sheet to close.
+  if (!m_windowExists) return;
   m_cancelButton->click();
 }
 
 void CCustomization::OnPmActivate() {
+  if (!m_windowExists) return;
   platform::RestoreOrBringToFront(this);
 }
 

@@ -354,6 +354,28 @@ TEST_F(CustomizationSheetTest, ActivateEventRestoresTheMinimisedSheet) {
   EXPECT_FALSE(m_result.has_value());
 }
 
+// The program still runs, and takes events, while it saves after OK (an "Nm Error" box waits
+// there); the sheet is closed by then, and an event for it changes nothing.
+TEST_F(CustomizationSheetTest, EventsAfterTheSheetClosedThroughOkAskNothingAndShowNothing) {
+  StartDaemons();
+  OpenSheet();
+  Type(0, 1001, "90");
+  m_sheet->showMinimized();
+  QTest::keyClick(Field(0, 1001), Qt::Key_Return);
+  ASSERT_EQ(m_result, QDialog::Accepted);
+  m_boxes.Clear();
+  m_boxes.AddAnswers({platform::kAnswerYes});
+  ASSERT_EQ(m_daemons.SendEditorEvent("wm_PMActivate"), 1);
+  ASSERT_EQ(m_daemons.SendEditorEvent("wm_CloseNow"), 1);
+  QTest::qWait(300);
+  EXPECT_TRUE(m_boxes.Boxes().empty()) << BoxTexts()[0];
+  EXPECT_FALSE(m_sheet->isVisible());
+  EXPECT_EQ(m_result, QDialog::Accepted);
+  EXPECT_EQ(m_daemons.StoredInt("SNMP", "PollInterval"), std::nullopt);
+  SaveIfAccepted();
+  EXPECT_EQ(m_daemons.StoredInt("SNMP", "PollInterval"), 90);
+}
+
 TEST_F(CustomizationSheetTest, HelpOpensThePagesDocumentWithTheHelpViewer) {
   StartDaemons();
   OpenSheet();
