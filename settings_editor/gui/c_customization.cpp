@@ -1,6 +1,7 @@
 #include "settings_editor/gui/c_customization.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -25,6 +26,22 @@ constexpr char kScreenshotProgram[] = "pellaro";
 constexpr char kOkButtonName[] = "1";
 constexpr char kCancelButtonName[] = "2";
 constexpr char kHelpButtonName[] = "9";
+
+// +1 for a key that shows the next page, -1 for one that shows the page before, else 0.
+int PageStepOf(const QKeyEvent& event) {
+  if ((event.modifiers() & Qt::ControlModifier) == 0) return 0;
+  switch (event.key()) {
+    case Qt::Key_Tab:
+      return (event.modifiers() & Qt::ShiftModifier) != 0 ? -1 : 1;
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+      return -1;
+    case Qt::Key_PageDown:
+      return 1;
+    default:
+      return 0;
+  }
+}
 
 std::string ErrorText(const char* daemon, int code) {
   return std::string(daemon) + " Error: error = " + std::to_string(code);
@@ -131,6 +148,18 @@ void CCustomization::OnTabChanged(int page) {
   m_pages[page]->EnsureControlsCreated();
   m_model.SetPage(page, m_pages[page]);
   if (m_bookkeeping.TabChanged(page)) ScreenshotLater(page);
+}
+
+void CCustomization::keyPressEvent(QKeyEvent* event) {
+  // The tab control takes Ctrl+Tab only while the focus is on a page; these keys reach the sheet
+  // from its buttons, and from the pages' controls for Page Up and Page Down. The pages wrap.
+  const int step = PageStepOf(*event);
+  if (step == 0) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + kPageCount) % kPageCount);
+  event->accept();
 }
 
 void CCustomization::accept() {

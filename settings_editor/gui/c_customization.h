@@ -64,6 +64,11 @@ class CCustomization : public QDialog,
 
   void setVisible(bool visible) override;
 
+ protected:
+  // Ctrl+Tab and Ctrl+Page Down show the next page, Ctrl+Shift+Tab and Ctrl+Page Up the one
+  // before, wherever the focus is in the sheet.
+  void keyPressEvent(QKeyEvent* event) override;
+
  public slots:
   void accept() override;
   void reject() override;

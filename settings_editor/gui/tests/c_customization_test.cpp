@@ -249,6 +249,26 @@ TEST_F(CustomizationSheetTest, PageLeftAndShownAgainKeepsItsEdits) {
   EXPECT_EQ(Field(0, 1001)->text(), "60");
 }
 
+TEST_F(CustomizationSheetTest, ControlTabAndControlPageKeysChangePagesWhereverTheFocusIs) {
+  StartDaemons();
+  OpenSheet();
+  QPushButton* cancel = SheetButton("2");
+  const auto press = [this](QWidget* focus, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    focus->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focus, key, modifiers);
+    return m_sheet->Tabs()->currentIndex();
+  };
+  ASSERT_EQ(press(cancel, Qt::Key_Tab, Qt::ControlModifier), 1);
+  EXPECT_EQ(Field(1, 1017)->text(), "10") << "filled at its first showing";
+  EXPECT_EQ(press(Field(1, 1017), Qt::Key_PageDown, Qt::ControlModifier), 2);
+  EXPECT_EQ(press(Button(2, 1023), Qt::Key_PageUp, Qt::ControlModifier), 1);
+  EXPECT_EQ(press(cancel, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), 0);
+  EXPECT_EQ(press(cancel, Qt::Key_PageUp, Qt::ControlModifier), 5) << "the pages wrap";
+  EXPECT_EQ(press(SheetButton("1"), Qt::Key_PageDown, Qt::ControlModifier), 0);
+  EXPECT_FALSE(m_result.has_value());
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
 struct CancelCase {
   const char* name;
   bool edit;
