@@ -1,7 +1,9 @@
-# kt_add_tests(<dir> LIBRARIES <libs...> [ENVIRONMENT <vars...>])
+# kt_add_tests(<dir> LIBRARIES <libs...> [ENVIRONMENT <vars...>] [DEFINITIONS <defs...>]
+#              [DEPENDS <targets...>])
 # One test program per <dir>/*_test.cpp, named after the file, its cases registered with CTest.
+# DEPENDS names the programs that the tests start (the daemons, ktctl), built before them.
 function(kt_add_tests dir)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES;ENVIRONMENT;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;ENVIRONMENT;DEFINITIONS;DEPENDS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS "${dir}/*_test.cpp")
   foreach(source IN LISTS tests)
     get_filename_component(name "${source}" NAME_WE)
@@ -9,6 +11,9 @@ function(kt_add_tests dir)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
                           GTest::gtest_main kt_build_options)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+    if(ARG_DEPENDS)
+      add_dependencies(${name} ${ARG_DEPENDS})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
                          PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
   endforeach()

@@ -28,6 +28,7 @@
 #include "alarm_viewer/core/alarm_record.h"
 #include "alarm_viewer/core/log_date.h"
 #include "alarm_viewer/core/viewer_state.h"
+#include "platform/testing/temp_directory.h"
 
 namespace {
 
@@ -130,18 +131,10 @@ bool InCategory(unsigned bits, AlarmCategory category) {
 
 // ---- The real paths. ----
 
+// The directory goes with the program's statics at its end.
 const std::string& LogPath() {
-  static const std::string path = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/alarm_scan_fuzz.XXXXXX";
-    Check(::mkdtemp(pattern.data()) != nullptr);
-    static const std::string directory = pattern;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(directory, ignored);
-    });
-    return pattern + "/Kestrix.MON";
-  }();
+  static const platform::testing::TempDirectory directory;
+  static const std::string path = directory.File("Kestrix.MON");
   return path;
 }
 

@@ -24,6 +24,7 @@
 #include "daemons/ktnmd/nm_store.h"
 #include "daemons/server/procedure_dispatcher.h"
 #include "daemons/server/reply_writer.h"
+#include "platform/testing/temp_directory.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ const std::vector<UnitRecord>& Units() {
 }
 
 struct Daemon {
-  std::string directory;
+  platform::testing::TempDirectory directory;
   std::unique_ptr<NmStore> store;
   daemons::ProcedureDispatcher dispatcher;
 };
@@ -59,21 +60,15 @@ Daemon* g_daemon = nullptr;
 Daemon& TheDaemon() {
   if (g_daemon) return *g_daemon;
   g_daemon = new Daemon;
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/nm_request_fuzz.XXXXXX";
-  Check(::mkdtemp(pattern.data()) != nullptr);
-  g_daemon->directory = pattern;
   std::string error;
-  g_daemon->store = NmStore::Open(pattern + "/store.db", &error);
+  g_daemon->store = NmStore::Open(g_daemon->directory.File("store.db"), &error);
   Check(g_daemon->store != nullptr);
   for (const UnitRecord& unit : Units()) Check(g_daemon->store->PutUnit(unit));
   ktnmd::AddNmProcedures(g_daemon->dispatcher, *g_daemon->store, kInstallDirectory);
+  // The store closes before its directory goes.
   std::atexit([] {
-    const std::string directory = g_daemon->directory;
     delete g_daemon;
     g_daemon = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
   });
   return *g_daemon;
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
 
 namespace daemons::testing {
 

@@ -1,27 +1,22 @@
 #pragma once
-// A fresh directory under $TMPDIR (or /tmp) for one test, removed with everything in it when the
-// object goes.
+// A fresh directory for one test under the system's temporary directory ($TMPDIR, else /tmp;
+// never $TEMP, which the tests point at their own locator directories), removed with everything
+// in it when the object goes. Every test, fixture, fuzz target and benchmark that needs a
+// directory of its own takes one of these.
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 
 namespace platform::testing {
 
 class TempDirectory {
  public:
-  TempDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kt-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) m_path = pattern;
-  }
-  ~TempDirectory() {
-    std::error_code ignored;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-  }
+  // Throws std::runtime_error when no directory can be made.
+  TempDirectory();
+  ~TempDirectory();
   TempDirectory(const TempDirectory&) = delete;
   TempDirectory& operator=(const TempDirectory&) = delete;
 
+  // Without a trailing "/".
   const std::string& Path() const { return m_path; }
   std::string File(const std::string& name) const { return m_path + "/" + name; }
 

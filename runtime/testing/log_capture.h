@@ -10,32 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_directory.h"
 #include "runtime/diag_log.h"
 
 class LogCapture {
  public:
   LogCapture() {
-    char pattern[] = "/tmp/kt_log_XXXXXX";
-    m_directory = ::mkdtemp(pattern);
-    std::filesystem::create_directories(m_directory + "/logs");
-    ::setenv("KT_PROFILE_DIR", (m_directory + "/").c_str(), 1);
-    std::ofstream(m_directory + "/drelman.ini")
-        << "[KTUtilL]\r\nTavrinDir=" << m_directory << "/\r\n";
+    const std::string& directory = m_directory.Path();
+    std::filesystem::create_directories(directory + "/logs");
+    ::setenv("KT_PROFILE_DIR", (directory + "/").c_str(), 1);
+    std::ofstream(directory + "/drelman.ini") << "[KTUtilL]\r\nTavrinDir=" << directory << "/\r\n";
     LogInit("test.log", "test", 1 << 20, 1);
     LogSetLevel(2);
   }
-  ~LogCapture() {
-    LogSetLevel(0);
-    std::error_code ignored;
-    std::filesystem::remove_all(m_directory, ignored);
-  }
+  ~LogCapture() { LogSetLevel(0); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
   // Every message written since the capture began, in order.
   std::vector<std::string> Messages() const {
     std::vector<std::string> messages;
-    std::ifstream file(m_directory + "/logs/test.log");
+    std::ifstream file(m_directory.File("logs/test.log"));
     std::string line;
     while (std::getline(file, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -49,8 +44,8 @@ class LogCapture {
       if (m == message) return true;
     return false;
   }
-  const std::string& Directory() const { return m_directory; }
+  const std::string& Directory() const { return m_directory.Path(); }
 
  private:
-  std::string m_directory;
+  platform::testing::TempDirectory m_directory;
 };

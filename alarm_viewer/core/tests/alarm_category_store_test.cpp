@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "recording_display.h"
+#include "alarm_viewer/core/testing/recording_display.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_pager.h"
-#include "recording_display.h"
+#include "alarm_viewer/core/testing/recording_display.h"
 
 namespace {
 
@@ -15,16 +15,16 @@ constexpr int kMonday = 1;
 class ReadLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_settings.installDirectory = m_dir.Path();
+    m_settings.installDirectory = Slashed(m_dir);
     m_state.read.currentDay = kMonday;
     m_state.read.referenceYear = 1999;
   }
   std::string DayFile(int day = kMonday) const {
-    return AlarmLogPath(m_dir.Path(), "Kestrix", day);
+    return AlarmLogPath(Slashed(m_dir), "Kestrix", day);
   }
   void Read() { ReadLog(m_state, m_settings, m_display); }
 
-  TempDir m_dir;
+  platform::testing::TempDirectory m_dir;
   FixedSettings m_settings;
   RecordingDisplay m_display;
   ViewerState m_state;
@@ -38,7 +38,7 @@ TEST_F(ReadLogTest, ReadsRecordsDateAndLabels) {
                            "\n05/04/98 12:00:00 Log Opened\r\n\r\n" + plain);
   Read();
 
-  EXPECT_EQ(m_state.read.fileName, m_dir.Path() + "kestrix/Kestrix.MON");
+  EXPECT_EQ(m_state.read.fileName, Slashed(m_dir) + "kestrix/Kestrix.MON");
   ASSERT_EQ(m_display.rows.size(), 4u);
   EXPECT_EQ(m_display.RowLines(), (std::vector<std::string>{port, dlci, "", plain}));
   EXPECT_EQ(m_display.rows[0].time, "10:00:01");
@@ -165,7 +165,7 @@ TEST_F(ReadLogTest, UnitFilterAppliesWhileReading) {
 }
 
 TEST_F(ReadLogTest, SettingsAreAskedOnEveryRead) {
-  WriteFile(AlarmLogPath(m_dir.Path(), "Other", kMonday), AlarmLine("10:00:01", "A", "x"));
+  WriteFile(AlarmLogPath(Slashed(m_dir), "Other", kMonday), AlarmLine("10:00:01", "A", "x"));
   Read();
   EXPECT_EQ(m_display.countLabel, "0  Alarms");
   m_settings.baseName = "Other";

@@ -5,7 +5,7 @@
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/alarm_pager.h"
-#include "recording_display.h"
+#include "alarm_viewer/core/testing/recording_display.h"
 
 namespace {
 
@@ -15,14 +15,14 @@ constexpr int kTuesday = 2;
 class FilterOperationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_settings.installDirectory = m_dir.Path();
+    m_settings.installDirectory = Slashed(m_dir);
     m_state.read.currentDay = kTuesday;
     m_state.read.referenceYear = 2024;
     std::string content = "05/04/98 09:00:00 Log Opened\r\n";
     for (int i = 0; i < 30; ++i) content += Line("NODE1", "Port " + std::to_string(i));
     for (int i = 0; i < 10; ++i) content += Line("NODE2", "DLCI " + std::to_string(i));
     for (int i = 0; i < 5; ++i) content += Line("NODE1", "up " + std::to_string(i));
-    WriteFile(AlarmLogPath(m_dir.Path(), "Kestrix", kTuesday), content);
+    WriteFile(AlarmLogPath(Slashed(m_dir), "Kestrix", kTuesday), content);
     ReadLog(m_state, m_settings, m_display);
   }
   static std::string Line(const std::string& unit, const std::string& text) {
@@ -30,7 +30,7 @@ class FilterOperationsTest : public ::testing::Test {
   }
   int Reads() const { return m_settings.requests / 2; }
 
-  TempDir m_dir;
+  platform::testing::TempDirectory m_dir;
   FixedSettings m_settings;
   RecordingDisplay m_display;
   ViewerState m_state;
@@ -124,7 +124,7 @@ TEST_F(FilterOperationsTest, ClearFiltersReadsWithoutAny) {
 TEST_F(FilterOperationsTest, DayChangeWithDlciSetKeepsOnlyTheNewDaysAlarms) {
   m_state.flags.dlci = true;
   ApplyLevelFilter(m_state, m_display);
-  WriteFile(AlarmLogPath(m_dir.Path(), "Kestrix", 4),
+  WriteFile(AlarmLogPath(Slashed(m_dir), "Kestrix", 4),
             Line("NODE3", "DLCI 99") + Line("NODE3", "Port 1"));
   SelectDay(m_state, 4, 2024, m_settings, m_display);
   ASSERT_EQ(m_state.store.Count(AlarmCategory::DLCI), 1u);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "daemons/testing/text_files.h"
+
 namespace editor_testing {
 
 namespace {

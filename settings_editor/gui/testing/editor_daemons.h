@@ -14,7 +14,7 @@
 
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
-#include "daemons/testing/temp_dir.h"
+#include "platform/testing/temp_directory.h"
 
 namespace editor_testing {
 
@@ -46,7 +46,7 @@ class EditorDaemons {
   int SendEditorEvent(const std::string& event) const;
 
  private:
-  daemons::testing::TempDir m_dir;
+  platform::testing::TempDirectory m_dir;
   daemons::testing::DaemonProcess m_nm;
   daemons::testing::DaemonProcess m_pm;
   bool m_nmStarted = false;

@@ -24,10 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/temp_dir.h"
+#include "daemons/testing/text_files.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/testing/recorded_message_boxes.h"
+#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
 #include "settings_editor/core/testing/expected_requests.h"
@@ -490,7 +491,7 @@ TEST_F(CustomizationSheetTest, ErrorBoxesCarryTheirCodeWithoutIcon) {
 }
 
 TEST_F(CustomizationSheetTest, ScreenshotsOfTheStartPageAndOfEachPageAtItsFirstShowing) {
-  daemons::testing::TempDir pictures;
+  platform::testing::TempDirectory pictures;
   setenv("KT_SCREENSHOT_DIR", pictures.Path().c_str(), 1);
   StartDaemons();
   OpenSheet();

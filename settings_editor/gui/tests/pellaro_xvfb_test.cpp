@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "daemons/testing/child_process.h"
-#include "daemons/testing/temp_dir.h"
 #include "platform/testing/xvfb_server.h"
 #include "settings_editor/gui/testing/editor_daemons.h"
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -19,8 +20,8 @@
 #include "platform/profile_file.h"
 #include "platform/scripted_message_boxes.h"
 #include "platform/testing/child_reaper.h"
+#include "platform/testing/temp_directory.h"
 #include "platform/testing/xvfb_server.h"
-#include "telnet_launcher/tests/temp_directory.h"
 
 // Xlib last: its macros None and Bool would break the headers above.
 #include <X11/Xatom.h>
@@ -126,7 +127,7 @@ class TelnetLauncherProgram : public ::testing::Test {
   }
 
   platform::testing::XvfbServer m_server;
-  launcher_testing::TempDirectory m_dir;
+  platform::testing::TempDirectory m_dir;
   std::string m_boxLog = m_dir.File("boxes.log");
   std::string m_standInLog = m_dir.File("stand-in.log");
   std::string m_registrationFile = m_dir.File("KTREG.INI");
@@ -254,7 +255,7 @@ TEST_F(TelnetLauncherProgram, WaitsHiddenUntilEndedFromOutside) {
 }
 
 TEST(TelnetLauncherWithoutDisplay, SaysSoAndExitsWithOne) {
-  launcher_testing::TempDirectory dir;
+  platform::testing::TempDirectory dir;
   unsetenv("DISPLAY");
   const ProgramRun run = RunProgram({KT_TELNET_LAUNCHER, "-Ahost1"}, dir.Path());
   ASSERT_TRUE(WIFEXITED(run.status));

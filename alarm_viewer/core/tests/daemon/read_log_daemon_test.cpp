@@ -10,7 +10,7 @@
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/filter_operations.h"
 #include "alarm_viewer/core/nm_alarm_log_settings.h"
-#include "alarm_viewer/core/tests/recording_display.h"
+#include "alarm_viewer/core/testing/recording_display.h"
 #include "daemons/testing/daemon_process.h"
 #include "runtime/nm_client.h"
 
@@ -28,9 +28,9 @@ class ReadLogDaemonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The client finds the daemon through TEMP; every test runs in a process of its own.
-    setenv("TEMP", m_dir.Path().c_str(), 1);
-    ASSERT_EQ(chdir(m_dir.Path().c_str()), 0);
-    m_install = m_dir.Path() + "install/";
+    setenv("TEMP", Slashed(m_dir).c_str(), 1);
+    ASSERT_EQ(chdir(Slashed(m_dir).c_str()), 0);
+    m_install = Slashed(m_dir) + "install/";
     std::filesystem::create_directories(m_install);
     NmSetErrorHandler(&m_errors);
     m_state.read.currentDay = kWednesday;
@@ -38,9 +38,9 @@ class ReadLogDaemonTest : public ::testing::Test {
   }
 
   void StartDaemon(const std::string& baseName) {
-    const std::string seed = m_dir.Path() + "seed.ini";
+    const std::string seed = Slashed(m_dir) + "seed.ini";
     WriteFile(seed, "[KTAlarms]\r\nLogAlarms=1\r\nKestrixFileName=" + baseName + "\r\n");
-    ASSERT_TRUE(m_daemon.Start({"--store", m_dir.Path() + "nm.db", "--port", "0", "--install-dir",
+    ASSERT_TRUE(m_daemon.Start({"--store", Slashed(m_dir) + "nm.db", "--port", "0", "--install-dir",
                                 m_install, "--import", seed}))
         << m_daemon.StderrText();
   }
@@ -49,9 +49,9 @@ class ReadLogDaemonTest : public ::testing::Test {
   }
   void Read() { ReadLog(m_state, m_settings, m_display); }
 
-  TempDir m_dir;
+  platform::testing::TempDirectory m_dir;
   std::string m_install;
-  daemons::testing::DaemonProcess m_daemon{KT_KTNMD_PATH, m_dir.Path(), "ktnmd.dat"};
+  daemons::testing::DaemonProcess m_daemon{KT_KTNMD_PATH, Slashed(m_dir), "ktnmd.dat"};
   RecordingErrors m_errors;
   NmAlarmLogSettings m_settings;
   RecordingDisplay m_display;

@@ -1,0 +1,61 @@
+#include "alarm_viewer/gui/c_level_filter_dlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "alarm_viewer/gui/template_control.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/screenshot.h"
+
+namespace {
+
+constexpr int kDialogWidth = 205;
+constexpr int kDialogHeight = 106;
+
+}  // namespace
+
+CLevelFilterDlg::CLevelFilterDlg(QWidget* parent, LevelFlags& flags)
+    : QDialog(parent), m_flags(flags) {
+  setObjectName(QStringLiteral("132"));
+  setWindowTitle(QStringLiteral("Filter All Alarm Types Except"));
+  const QFont dialogFont = platform::DialogFont();
+  setFont(dialogFont);
+  const platform::DialogBaseUnits units = platform::MeasureDialogBaseUnits(dialogFont);
+  setFixedSize(platform::DialogRectToPixels(units, 0, 0, kDialogWidth, kDialogHeight).size());
+
+  auto* port =
+      PlaceControl(new QCheckBox(QStringLiteral("Port Alarms"), this), units, 1013, 9, 14, 51, 10);
+  auto* dlci =
+      PlaceControl(new QCheckBox(QStringLiteral("DLCI Alarms"), this), units, 1015, 72, 15, 55, 10);
+  auto* pu =
+      PlaceControl(new QCheckBox(QStringLiteral("PU ALarms"), this), units, 1014, 138, 15, 51, 10);
+  auto* hint = PlaceControl(new QLabel(QStringLiteral("Check one or both boxes above if you wish "
+                                                      "to view  Port/PU/DLCI level  alarms, or "
+                                                      "any combination."),
+                                       this),
+                            units, -1, 7, 50, 191, 30);
+  auto* ok = PlaceControl(new QPushButton(QStringLiteral("OK"), this), units, 1, 7, 85, 50, 14);
+  auto* cancel =
+      PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), units, 2, 148, 85, 50, 14);
+
+  hint->setWordWrap(true);
+  hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ok->setDefault(true);
+
+  port->setChecked(m_flags.port);
+  pu->setChecked(m_flags.pu);
+  dlci->setChecked(m_flags.dlci);
+  connect(port, &QCheckBox::clicked, this, [this](bool checked) { m_flags.port = checked; });
+  connect(pu, &QCheckBox::clicked, this, [this](bool checked) { m_flags.pu = checked; });
+  connect(dlci, &QCheckBox::clicked, this, [this](bool checked) { m_flags.dlci = checked; });
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void CLevelFilterDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  QTimer::singleShot(0, this,
+                     [this] { platform::WriteScreenshotIfAsked(this, "kestrix", "level-filter"); });
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The pager's scroll bar speaks Qt's slider actions; the pager takes the platform's nine scroll
+// codes. Dragging the thumb is thumb tracking (nothing moves until the release, which is the
+// thumb position).
+
+#include <QAbstractSlider>
+
+#include "alarm_viewer/core/page_state.h"
+
+constexpr int ScrollCodeOfSliderAction(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      return kScrollLineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return kScrollLineDown;
+    case QAbstractSlider::SliderPageStepSub:
+      return kScrollPageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+      return kScrollPageDown;
+    case QAbstractSlider::SliderMove:
+      return kScrollThumbTrack;
+    case QAbstractSlider::SliderToMinimum:
+      return kScrollTop;
+    case QAbstractSlider::SliderToMaximum:
+      return kScrollBottom;
+    default:
+      return kScrollEnd;
+  }
+}

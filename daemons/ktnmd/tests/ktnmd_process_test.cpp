@@ -1,0 +1,206 @@
+// ktnmd as a real process: options, locator file, signals, restarts and durability.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "daemons/ktnmd/tests/ktnmd_process_fixture.h"
+#include "daemons/testing/child_process.h"
+#include "daemons/testing/daemon_process.h"
+#include "daemons/testing/nm_requests.h"
+#include "daemons/testing/raw_client.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
+
+namespace {
+
+using daemons::testing::Bytes;
+using daemons::testing::DaemonProcess;
+using daemons::testing::RawClient;
+using daemons::testing::ReplyFields;
+using platform::testing::TempDirectory;
+namespace requests = daemons::testing;
+using namespace std::chrono_literals;
+
+class KtnmdProcessTest : public ktnmd::testing::KtnmdProcessFixture {};
+
+TEST_F(KtnmdProcessTest, UsageErrorsExitTwoWithAMessage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--store"},
+      {"--store", ""},
+      {"--store", m_dir.File("s.db"), "--port", "70000"},
+      {"--store", m_dir.File("s.db"), "--port", "many"},
+      {"--store", m_dir.File("s.db"), "--import-only"},
+      {"--store", m_dir.File("s.db"), "--bogus"},
+  };
+  for (const auto& arguments : cases) {
+    std::vector<std::string> argv{KT_KTNMD_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const auto result = requests::RunProgram(argv, {{"TEMP", m_dir.Path()}});
+    EXPECT_EQ(result.exitStatus, 2) << testing::PrintToString(arguments);
+    EXPECT_FALSE(result.err.empty()) << testing::PrintToString(arguments);
+  }
+  const auto help = requests::RunProgram({KT_KTNMD_PATH, "--help"}, {});
+  EXPECT_EQ(help.exitStatus, 0);
+  EXPECT_NE(help.out.find("--store"), std::string::npos);
+  EXPECT_NE(help.out.find("--import"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("s.db")));
+}
+
+TEST_F(KtnmdProcessTest, StoreOrSeedThatCannotBeUsedEndsTheStartWithStatusOne) {
+  auto result = requests::RunProgram({KT_KTNMD_PATH, "--store", m_dir.File("no/dir/s.db")},
+                                     {{"TEMP", m_dir.Path()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.err.find("no/dir/s.db"), std::string::npos) << result.err;
+
+  ASSERT_TRUE(requests::WriteTextFile(m_dir.File("bad.ini"), "[Unit:WAYTOOLONG]\n"));
+  result = requests::RunProgram(
+      {KT_KTNMD_PATH, "--store", m_dir.File("s.db"), "--import", m_dir.File("bad.ini")},
+      {{"TEMP", m_dir.Path()}});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.err.find("bad.ini:1:"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("ktnmd.dat")));
+
+  // A directory is no seed, and importing nothing from it is no success.
+  std::filesystem::create_directory(m_dir.File("seeds"));
+  for (const char* more : {"", "--import-only"}) {
+    std::vector<std::string> argv{KT_KTNMD_PATH, "--store", m_dir.File("s.db"), "--import",
+                                  m_dir.File("seeds")};
+    if (*more != '\0') argv.push_back(more);
+    result = requests::RunProgram(argv, {{"TEMP", m_dir.Path()}});
+    EXPECT_EQ(result.exitStatus, 1) << more;
+    EXPECT_NE(
+        result.err.find("cannot read the seed file " + m_dir.File("seeds") + ": is a directory"),
+        std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("imported"), std::string::npos) << result.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("ktnmd.dat")));
+}
+
+TEST_F(KtnmdProcessTest, TerminationSignalsRemoveTheLocatorFileAndExitZero) {
+  for (int signalNumber : {SIGTERM, SIGINT}) {
+    StartDaemon();
+    RawClient client;
+    ConnectClient(client);
+    EXPECT_EQ(ReadInt(client, "SNMP", "PollInterval", 60), 60);
+    ASSERT_TRUE(std::filesystem::exists(m_daemon.LocatorPath()));
+    ASSERT_TRUE(m_daemon.Process().Signal(signalNumber));
+    EXPECT_EQ(m_daemon.Process().Wait(), 0) << signalNumber;
+    EXPECT_FALSE(std::filesystem::exists(m_daemon.LocatorPath())) << signalNumber;
+  }
+}
+
+TEST_F(KtnmdProcessTest, GivenPortIsUsedAndWrittenToTheLocatorFile) {
+  // A port known to be free a moment ago: the one a first daemon was given. Another process may
+  // take it in between; then a start that cannot listen tries again with a new one.
+  std::uint16_t port = 0;
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    StartDaemon();
+    port = m_daemon.Port();
+    ASSERT_EQ(m_daemon.Stop(), 0);
+    started = m_daemon.Start(StoreArguments({"--port", std::to_string(port)}));
+    if (!started) {
+      ASSERT_NE(m_daemon.StderrText().find("cannot listen"), std::string::npos)
+          << m_daemon.StderrText();
+    }
+  }
+  ASSERT_TRUE(started) << m_daemon.StderrText();
+  EXPECT_EQ(m_daemon.Port(), port);
+  EXPECT_EQ(requests::ReadTextFile(m_daemon.LocatorPath()), std::to_string(port) + "\n");
+}
+
+TEST_F(KtnmdProcessTest, SettingsAndUnitsSurviveARestartWithTheSameStore) {
+  ASSERT_TRUE(requests::WriteTextFile(m_dir.File("seed.ini"),
+                                      "[SNMP]\nQueryRetry=4\n[Unit:NODE2]\n[Unit:NODE1]\n"));
+  StartDaemon({"--import", m_dir.File("seed.ini")});
+  {
+    RawClient client;
+    ConnectClient(client);
+    const auto set = client.Call(requests::SetIntRequest("SNMP", "PollInterval", 90));
+    ASSERT_TRUE(set);
+    ReplyFields setFields(*set);
+    EXPECT_EQ(setFields.Int(), 0);
+    EXPECT_TRUE(setFields.Bool());
+    ASSERT_TRUE(client.Call(requests::SetStringRequest("KTAlarms", "KestrixFileName", "Alm")));
+  }
+  ASSERT_EQ(m_daemon.Stop(), 0);
+  StartDaemon();
+  RawClient client;
+  ConnectClient(client);
+  EXPECT_EQ(ReadInt(client, "SNMP", "PollInterval", 60), 90);
+  EXPECT_EQ(ReadInt(client, "SNMP", "QueryRetry", 3), 4);
+  ReplyFields text(*client.Call(requests::GetStringRequest("KTAlarms", "KestrixFileName", "K")));
+  EXPECT_EQ(text.Int(), 0);
+  EXPECT_EQ(text.String(), "Alm");
+  std::vector<std::string> names;
+  for (std::int32_t cursor = 0; names.size() < 10;) {
+    ReplyFields unit(*client.Call(requests::ListUnitsRequest(cursor)));
+    EXPECT_EQ(unit.Int(), 0);
+    if (!unit.Bool()) break;
+    cursor = unit.Int();
+    names.push_back(unit.String());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"NODE1", "NODE2"}));
+  ReplyFields directory(*client.Call(requests::InstallDirRequest()));
+  directory.Int();
+  EXPECT_EQ(directory.String(), m_dir.File("tavrin") + "/");
+}
+
+TEST_F(KtnmdProcessTest, ImportOnlyFillsTheStoreAndExits) {
+  const auto result = requests::RunProgram({KT_KTNMD_PATH, "--store", m_dir.File("store.db"),
+                                            "--import", KT_SAMPLE_SEED_PATH, "--import-only"},
+                                           {{"TEMP", m_dir.Path()}});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("ktnmd.dat")));
+  StartDaemon();
+  RawClient client;
+  ConnectClient(client);
+  EXPECT_EQ(ReadInt(client, "SNMP", "FrapTimeout", 1), 3000);
+  ReplyFields unit(*client.Call(requests::ListUnitsRequest(0)));
+  unit.Int();
+  EXPECT_TRUE(unit.Bool());
+  unit.Int();
+  EXPECT_EQ(unit.String(), "BRANCH7");
+}
+
+TEST_F(KtnmdProcessTest, AcknowledgedWritesSurviveKillNine) {
+  StartDaemon();
+  constexpr int kWrites = 200;
+  {
+    RawClient client;
+    ConnectClient(client);
+    for (int i = 0; i < kWrites; ++i) {
+      const std::string key = "Key" + std::to_string(i);
+      const Bytes request = i % 2 == 0 ? requests::SetIntRequest("Durable", key, i * 7)
+                                       : requests::SetStringRequest("Durable", key, key + "!");
+      const auto reply = client.Call(request);
+      ASSERT_TRUE(reply) << i;
+      ReplyFields fields(*reply);
+      ASSERT_EQ(fields.Int(), 0);
+      ASSERT_TRUE(fields.Bool()) << i;
+    }
+    // Kill while the connection is still open, right after the last acknowledgement.
+    m_daemon.Kill();
+  }
+  StartDaemon();
+  RawClient client;
+  ConnectClient(client);
+  for (int i = 0; i < kWrites; ++i) {
+    const std::string key = "Key" + std::to_string(i);
+    if (i % 2 == 0) {
+      EXPECT_EQ(ReadInt(client, "Durable", key, -1), i * 7) << key;
+    } else {
+      ReplyFields text(*client.Call(requests::GetStringRequest("Durable", key, "lost")));
+      text.Int();
+      EXPECT_EQ(text.String(), key + "!");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// ktctl pm end to end: real ktctl processes against a real ktpmd process; a listener registers,
+// receives the events that send-event has ktpmd send, and ends on wm_CloseNow or a signal.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "daemons/server/reply_writer.h"
+#include "daemons/testing/child_process.h"
+#include "daemons/testing/daemon_process.h"
+#include "daemons/testing/raw_client.h"
+#include "daemons/testing/text_files.h"
+#include "platform/testing/temp_directory.h"
+#include "runtime/pm_protocol.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using daemons::testing::DaemonProcess;
+using daemons::testing::ProgramResult;
+using daemons::testing::ReadTextFile;
+using platform::testing::TempDirectory;
+
+// "ktctl pm listen PROGRAM" with its output and errors in files of the test's directory.
+class Listener {
+ public:
+  Listener(const TempDirectory& dir, int program)
+      : m_out(dir.File("listen.out")), m_err(dir.File("listen.err")) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> argv = {KT_KTCTL_PATH, "pm", "listen", std::to_string(program)};
+    std::vector<char*> pointers;
+    for (auto& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    if (posix_spawn(&m_pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) != 0)
+      m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Listener() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+  }
+  bool Started() const { return m_pid > 0; }
+  std::string Out() const { return ReadTextFile(m_out); }
+  std::string Err() const { return ReadTextFile(m_err); }
+  // Wait until the standard output, or the error output, holds `text`.
+  bool WaitForOutput(const std::string& text, std::chrono::milliseconds bound = 5s) const {
+    return WaitForFile(m_out, text, bound);
+  }
+  bool WaitForErrorOutput(const std::string& text, std::chrono::milliseconds bound = 5s) const {
+    return WaitForFile(m_err, text, bound);
+  }
+  void Signal(int number) const { kill(m_pid, number); }
+  // The exit status, or -1 when it did not end within the bound.
+  int Wait(std::chrono::milliseconds bound = 5s) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+  }
+
+ private:
+  static bool WaitForFile(const std::string& path, const std::string& text,
+                          std::chrono::milliseconds bound) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < end) {
+      if (ReadTextFile(path).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+
+  std::string m_out;
+  std::string m_err;
+  pid_t m_pid = -1;
+};
+
+class KtctlPmTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TEMP", m_dir.Path().c_str(), 1);
+    ::setenv("KT_PROFILE_DIR", m_dir.Path().c_str(), 1);
+  }
+  void StartDaemon(std::vector<std::string> arguments = {}) {
+    ASSERT_TRUE(m_daemon.Start(arguments)) << m_daemon.StderrText();
+  }
+  ProgramResult Ktctl(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), KT_KTCTL_PATH);
+    return daemons::testing::RunProgram(arguments,
+                                        {{"TEMP", m_dir.Path()}, {"KT_PROFILE_DIR", m_dir.Path()}});
+  }
+  std::string Output(std::vector<std::string> arguments) {
+    const ProgramResult result = Ktctl(arguments);
+    EXPECT_EQ(result.exitStatus, 0) << testing::PrintToString(arguments) << "\n" << result.err;
+    return result.out;
+  }
+  // The event ports of the registered programs of a number, as ktpmd lists them.
+  std::vector<std::uint16_t> RegisteredPorts(std::int32_t program) {
+    daemons::testing::RawClient client;
+    if (!client.Connect(m_daemon.Port())) return {};
+    daemons::ReplyWriter request;
+    request.PutInt32(kPmRegisteredCount);
+    request.PutInt32(program);
+    const auto reply = client.Call(request.Bytes());
+    if (!reply) return {};
+    MessageReader results;
+    daemons::testing::LoadReader(results, *reply);
+    std::int32_t code = -1, count = 0;
+    results.GetInt32(code);
+    results.GetInt32(count);
+    std::vector<std::uint16_t> ports;
+    for (std::uint16_t port = 0; count-- > 0 && results.GetUInt16(port);) ports.push_back(port);
+    return ports;
+  }
+  std::vector<std::uint16_t> WaitForRegistrations(std::int32_t program, std::size_t count) {
+    std::vector<std::uint16_t> ports;
+    for (int i = 0; i < 500 && (ports = RegisteredPorts(program)).size() != count; ++i)
+      std::this_thread::sleep_for(10ms);
+    return ports;
+  }
+
+  TempDirectory m_dir;
+  DaemonProcess m_daemon{KT_KTPMD_PATH, m_dir.Path(), "ktpmd.dat"};
+};
+
+TEST_F(KtctlPmTest, AListenerPrintsTheEventsSentToItsProgramAndEndsOnCloseNow) {
+  StartDaemon();
+  Listener listener(m_dir, 26);
+  ASSERT_TRUE(listener.Started());
+  const std::vector<std::uint16_t> ports = WaitForRegistrations(26, 1);
+  ASSERT_EQ(ports.size(), 1u) << listener.Err();
+  // The listener says where it listens once its registration call has returned, which may be
+  // after the daemon already shows the registration.
+  EXPECT_TRUE(listener.WaitForErrorOutput("on event port " + std::to_string(ports[0])))
+      << listener.Err();
+
+  EXPECT_EQ(Output({"pm", "send-event", "26", "wm_ShowUnit", "NODE1"}), "1\n");
+  EXPECT_TRUE(listener.WaitForOutput("OnShowUnit NODE1\n")) << listener.Out();
+  EXPECT_EQ(Output({"pm", "send-event", "4", "wm_ShowUnit", "OTHER"}), "0\n");
+  EXPECT_EQ(Output({"pm", "send-event", "26", "wm_ChildStarted", "1", "prog", "2", "3", "4"}),
+            "1\n");
+  EXPECT_EQ(Output({"pm", "send-event", "26", "wm_CfgDBChange", "ABC"}), "1\n");
+  EXPECT_EQ(Output({"pm", "send-event", "26", "wm_ChildEnded", "5"}), "1\n");
+  EXPECT_TRUE(listener.WaitForOutput("OnChildEnded")) << listener.Out();
+  EXPECT_EQ(Output({"pm", "send-event", "26", "wm_CloseNow"}), "1\n");
+  EXPECT_EQ(listener.Wait(), 0);
+  EXPECT_EQ(listener.Out(),
+            "OnShowUnit NODE1\n"
+            "OnChildStarted 1 prog 2 3 4\n"
+            "OnCfgDbChange ABC\n"
+            "OnChildEnded 5 (null) 0 0\n"
+            "OnCloseNow\n");
+  // The listener's connection is gone, and its registration with it.
+  EXPECT_TRUE(WaitForRegistrations(26, 0).empty());
+}
+
+TEST_F(KtctlPmTest, AListenerEndsWhenSignalled) {
+  StartDaemon();
+  Listener listener(m_dir, 4);
+  ASSERT_TRUE(listener.Started());
+  ASSERT_EQ(WaitForRegistrations(4, 1).size(), 1u) << listener.Err();
+  listener.Signal(SIGTERM);
+  EXPECT_EQ(listener.Wait(), 0);
+  EXPECT_EQ(listener.Out(), "");
+}
+
+TEST_F(KtctlPmTest, AListenerWithoutADaemonSaysSoAndExitsOne) {
+  Listener listener(m_dir, 26);
+  ASSERT_TRUE(listener.Started());
+  EXPECT_EQ(listener.Wait(), 1);
+  EXPECT_NE(listener.Err().find("cannot register program 26 with ktpmd"), std::string::npos)
+      << listener.Err();
+}
+
+TEST_F(KtctlPmTest, PrintsEventIdsWindowsAndStarts) {
+  ASSERT_TRUE(daemons::testing::WriteTextFile(m_dir.File("programs"),
+                                              "44=touch %1\n45=/no/such/program\n"));
+  StartDaemon({"--programs", m_dir.File("programs")});
+  EXPECT_EQ(Output({"pm", "event-id", "wm_ShowUnit"}), Output({"pm", "event-id", "wm_ShowUnit"}));
+  EXPECT_NE(Output({"pm", "event-id", "wm_ShowUnit"}), "0\n");
+  EXPECT_EQ(Output({"pm", "find-window", "26", "Kestrix"}), "0\n");
+
+  const std::string target = m_dir.File("made by start");
+  EXPECT_EQ(Output({"pm", "start", "44", "toucher", target}), "started\n");
+  for (int i = 0; i < 300 && access(target.c_str(), F_OK) != 0; ++i)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(access(target.c_str(), F_OK), 0);
+
+  const ProgramResult missing = Ktctl({"pm", "start", "45", "x", "y"});
+  EXPECT_EQ(missing.exitStatus, 1);
+  EXPECT_EQ(missing.out, "not started\n");
+  EXPECT_NE(missing.err.find("debug: Cannot start (returned code = 2) /no/such/program \"y\""),
+            std::string::npos)
+      << missing.err;
+  const ProgramResult unknown = Ktctl({"pm", "start", "99", "x", "y"});
+  EXPECT_EQ(unknown.exitStatus, 1);
+}
+
+TEST_F(KtctlPmTest, RefusesBadFieldsAndReportsAMissingDaemon) {
+  const ProgramResult noDaemon = Ktctl({"pm", "event-id", "wm_ShowUnit"});
+  EXPECT_EQ(noDaemon.exitStatus, 1);
+  EXPECT_NE(noDaemon.err.find("cannot reach ktpmd"), std::string::npos) << noDaemon.err;
+  const ProgramResult badField = Ktctl({"pm", "send-event", "26", "wm_NMOVMapStatus", "x"});
+  EXPECT_EQ(badField.exitStatus, 2);
+  EXPECT_NE(badField.err.find("is not a 32-bit integer: x"), std::string::npos) << badField.err;
+  EXPECT_EQ(Ktctl({"pm", "listen"}).exitStatus, 2);
+}
+
+}  // namespace
