@@ -3,13 +3,13 @@
 //
 // The logs, in the logger's column layout: the uniform day, 1,000,000 lines of about 85 bytes
 // (about 90 MB) with texts holding "Port", "PU", "DLCI", "CPU", keywords together and none, and
-// the same with 4,000,000 lines; and a day of realistic lines, 1,000,000 lines whose texts,
-// units and elements vary in length as a logger's do (some without an element, a few restart
-// markers), written here from a table of alarm texts.
+// the same with 4,000,000 lines; and the sample day, 1,000,000 lines from the generator the
+// viewer's sample data comes from (kestrix-sample-logs), whose alarm texts run from a few words
+// to a long sentence as a logger's do.
 //
 // BM_Goals prints the goals, from 15 alternating rounds of fresh processes (each read in a
 // process of its own, as the viewer's start-up reads, beside grep -c counting the same keywords):
-// - the read at most grep's time in every round, for the uniform and the realistic day;
+// - the read at most grep's time in every round, for the uniform and the sample day;
 // - peak resident memory, minus the process's own before reading, at most 1.2 times the file's
 //   size, in every round;
 // - reading 4,000,000 lines at most 4.4 times reading 1,000,000 (fresh processes, on the median).
@@ -34,6 +34,7 @@
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "bench/goal_check.h"
 #include "platform/testing/temp_directory.h"
+#include "tools/sample_logs/alarm_sample_logs.h"
 
 extern char** environ;
 
@@ -82,7 +83,7 @@ std::size_t ReadDay(const std::string& installDirectory) {
   return state.store.Count(AlarmCategory::PortPUDLCI);
 }
 
-enum class LineStyle { Uniform, Realistic };
+enum class LineStyle { Uniform, Sample };
 
 // A generated log, made once per process in a directory of its own and removed at exit.
 class GeneratedLog {
@@ -95,8 +96,8 @@ class GeneratedLog {
     static GeneratedLog log(4000000, LineStyle::Uniform);
     return log;
   }
-  static GeneratedLog& Realistic() {
-    static GeneratedLog log(1000000, LineStyle::Realistic);
+  static GeneratedLog& Sample() {
+    static GeneratedLog log(1000000, LineStyle::Sample);
     return log;
   }
   const std::string& InstallDirectory() const { return m_installDirectory; }
@@ -111,15 +112,35 @@ class GeneratedLog {
   GeneratedLog(int lineCount, LineStyle style) : m_lineCount(lineCount) {
     m_installDirectory = m_directory.Path() + "/";
     m_path = AlarmLogPath(m_installDirectory, kDefaultBaseName, kMonday);
+    if (style == LineStyle::Sample) {
+      WriteSample();
+      return;
+    }
     std::filesystem::create_directories(std::filesystem::path(m_path).parent_path());
     std::FILE* file = std::fopen(m_path.c_str(), "wb");
     std::fputs("05/04/98 00:00:01 Log Opened\r\n", file);
-    if (style == LineStyle::Uniform) {
-      WriteUniform(file);
-    } else {
-      WriteRealistic(file);
-    }
+    WriteUniform(file);
     std::fclose(file);
+  }
+
+  // The day the viewer's sample data is made of, with a fixed seed and date so that every run
+  // reads the same bytes.
+  void WriteSample() const {
+    SampleLogOptions options;
+    options.logDirectory = AlarmLogDirectory(m_installDirectory);
+    options.baseName = kDefaultBaseName;
+    options.seed = 1;
+    options.year = 2024;
+    options.month = 5;
+    options.day = 6;
+    options.lines = m_lineCount;
+    options.onlyWeekday = kMonday;
+    std::vector<SampleDayCounts> days;
+    std::string error;
+    if (!WriteSampleLogs(options, days, error) || days.size() != 1 || days.front().path != m_path) {
+      std::fprintf(stderr, "sample day: %s\n", error.empty() ? m_path.c_str() : error.c_str());
+      std::exit(1);
+    }
   }
 
   void WriteUniform(std::FILE* file) const {
@@ -137,64 +158,6 @@ class GeneratedLog {
       std::snprintf(text, sizeof text, kTexts[i % 7], i % 997);
       std::fprintf(file, "05/04/98 %02d:%02d:%02d %-8s%s\tFRAD%03d.LINK%d\r\n", (i / 3600) % 24,
                    (i / 60) % 60, i % 60, i % 3 ? "NODE1" : "BRANCH12", text, i % 500, i % 4);
-    }
-  }
-
-  // Texts from a few words to a long sentence, units of one to eight characters, elements from a
-  // port number to a full path, and one line in five without an element; a restart marker now and
-  // then. The choices follow a fixed pseudo-random sequence, so every run writes the same file.
-  void WriteRealistic(std::FILE* file) const {
-    static const char* const kTexts[] = {
-        "Port %d down",
-        "PU %d active",
-        "DLCI %d inactive",
-        "Link up",
-        "Port %d on FRAD changed state to inoperative",
-        "PU LU%03d session lost, recovery scheduled in 30 seconds",
-        "DLCI %d congestion: FECN received, BECN sent to the attached device",
-        "CPU utilisation at %d percent over threshold of 85 percent for 5 minutes",
-        "LLC2 test frame to SAP 04 unanswered after 3 retries",
-        "Installation query to FRAP %d timed out",
-        "SNMP trap linkDown from agent, ifIndex %d",
-        "Port %d DLCI 16 inactive, switch reports no path to the remote end, "
-        "traffic held until the circuit is restored",
-        "Configuration of unit changed by the operator, %d settings written",
-        "Automatic installation scheduled for 02:00",
-        "NAU name conflict for LU%03d",
-        "Session with host %d re-established after reset",
-    };
-    static const char* const kUnits[] = {"N1", "NODE1", "BRANCH12", "HQ", "FR0042", "GATEWAY7"};
-    static const char* const kElements[] = {
-        "P%d",
-        "FRAD%03d",
-        "FRAD%03d.LINK2",
-        "FRAD%03d.LINK1.DLCI16",
-        "Branch office gateway %d (primary path, leased line)",
-        "LU%03d",
-        "SAP04/SAP08 on token ring adapter %d",
-    };
-    std::uint32_t random = 12345;
-    const auto next = [&random](std::uint32_t bound) {
-      random = random * 1103515245u + 12345u;
-      return (random >> 8) % bound;
-    };
-    char text[256];
-    char element[128];
-    for (int i = 0; i < m_lineCount; ++i) {
-      if (next(20000) == 0) {
-        std::fputs("05/04/98 12:00:00 Log Opened\r\n", file);
-        continue;
-      }
-      std::snprintf(text, sizeof text, kTexts[next(std::size(kTexts))],
-                    static_cast<int>(next(1000)));
-      std::fprintf(file, "05/04/98 %02d:%02d:%02d %-8s%s", (i / 3600) % 24, (i / 60) % 60, i % 60,
-                   kUnits[next(std::size(kUnits))], text);
-      if (next(5) != 0) {
-        std::snprintf(element, sizeof element, kElements[next(std::size(kElements))],
-                      static_cast<int>(next(1000)));
-        std::fprintf(file, "\t%s", element);
-      }
-      std::fputs("\r\n", file);
     }
   }
 
@@ -287,15 +250,15 @@ void BM_GrepCount(benchmark::State& state) {
 }
 BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-void BM_ReadLogRealistic(benchmark::State& state) {
-  ReadLogIn(state, GeneratedLog::Realistic());
+void BM_ReadLogSample(benchmark::State& state) {
+  ReadLogIn(state, GeneratedLog::Sample());
 }
-BENCHMARK(BM_ReadLogRealistic)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ReadLogSample)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-void BM_GrepCountRealistic(benchmark::State& state) {
-  GrepIn(state, GeneratedLog::Realistic());
+void BM_GrepCountSample(benchmark::State& state) {
+  GrepIn(state, GeneratedLog::Sample());
 }
-BENCHMARK(BM_GrepCountRealistic)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GrepCountSample)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Fresh processes, alternating: the reader (its time and its memory), then grep.
 void FreshRounds(const GeneratedLog& log, int rounds, bench::GoalRatios& time,
@@ -321,9 +284,9 @@ void BM_Goals(benchmark::State& state) {
   constexpr int kRounds = 15;
   constexpr int kGrowthRounds = 5;
   const GeneratedLog& uniform = GeneratedLog::Uniform();
-  const GeneratedLog& realistic = GeneratedLog::Realistic();
+  const GeneratedLog& sample = GeneratedLog::Sample();
   const GeneratedLog& large = GeneratedLog::UniformLarge();
-  bench::GoalRatios uniformTime, uniformMemory, realisticTime, realisticMemory, growth;
+  bench::GoalRatios uniformTime, uniformMemory, sampleTime, sampleMemory, growth;
   bench::GoalRatios rereadTime;
   for (auto _ : state) {
     // The viewer reading the same day again (Refresh), in this process, beside grep.
@@ -334,7 +297,7 @@ void BM_Goals(benchmark::State& state) {
       rereadTime.Add(read / grep);
     }
     FreshRounds(uniform, kRounds, uniformTime, uniformMemory);
-    FreshRounds(realistic, kRounds, realisticTime, realisticMemory);
+    FreshRounds(sample, kRounds, sampleTime, sampleMemory);
     // Growth: fresh reads of 1,000,000 and of 4,000,000 lines in turn.
     bench::GoalRatios unusedTime, unusedMemory;
     for (int round = 0; round < kGrowthRounds; ++round) {
@@ -350,11 +313,10 @@ void BM_Goals(benchmark::State& state) {
                     bench::GoalBound::AtMost, 1.0, bench::GoalJudged::OnEveryRound);
   bench::ReportGoal("peak memory over the process's own / file size, uniform lines", uniformMemory,
                     bench::GoalBound::AtMost, 1.2, bench::GoalJudged::OnEveryRound);
-  bench::ReportGoal("fresh-process read / grep, 1,000,000 realistic lines", realisticTime,
+  bench::ReportGoal("fresh-process read / grep, 1,000,000 lines of the sample day", sampleTime,
                     bench::GoalBound::AtMost, 1.0, bench::GoalJudged::OnEveryRound);
-  bench::ReportGoal("peak memory over the process's own / file size, realistic lines",
-                    realisticMemory, bench::GoalBound::AtMost, 1.2,
-                    bench::GoalJudged::OnEveryRound);
+  bench::ReportGoal("peak memory over the process's own / file size, the sample day", sampleMemory,
+                    bench::GoalBound::AtMost, 1.2, bench::GoalJudged::OnEveryRound);
   bench::ReportGoal("fresh-process read of 4,000,000 lines / of 1,000,000", growth,
                     bench::GoalBound::AtMost, 4.4, bench::GoalJudged::OnMedian);
   state.counters["fresh_time_ratio_max"] = uniformTime.Highest();
