@@ -1,5 +1,6 @@
 #include "alarm_viewer/gui/c_kestrix_viwer.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -158,8 +159,12 @@ void CKestrixViwer::BuildForm() {
   connect(setUnitFilter, &QPushButton::clicked, this, &CKestrixViwer::OnSetUnitFilter);
   connect(m_pager, &QScrollBar::actionTriggered, this, &CKestrixViwer::OnPagerAction);
   connect(m_pager, &QScrollBar::sliderReleased, this, &CKestrixViwer::OnPagerReleased);
-  connect(m_list, &QTableWidget::itemSelectionChanged, this,
-          [this] { OnListItemChanged(m_frame->State(), *this); });
+  // A row's change of state (the operator's selection) or of text (a page filled, whatever
+  // filled it) is the list's item-change notification: the scroll bar follows the category that
+  // the page now shows, whose count may have changed under an unchanged page size.
+  const auto itemChanged = [this] { OnListItemChanged(m_frame->State(), *this); };
+  connect(m_list, &QTableWidget::itemSelectionChanged, this, itemChanged);
+  connect(m_list->model(), &QAbstractItemModel::rowsInserted, this, itemChanged);
   connect(print, &QPushButton::clicked, this, &CKestrixViwer::OnPrint);
   connect(refresh, &QPushButton::clicked, this, [this] {
     m_frame->RunAction([this] { ReadLog(m_frame->State(), m_frame->Settings(), *this); });
