@@ -117,6 +117,14 @@ TEST_F(AlarmPrintJobTest, EveryExportedLineIsPrintedOnceOnPagesOfWholeLines) {
   const std::string pdf = m_dir.File("printout.pdf");
   EXPECT_EQ(Print(pdf), AlarmPrintOutcome::Printed);
   ExpectPrintout(pdf, lines);
+  // The print font's cell is MulDiv(120, 300, 720) = 50 pixels high, and the lines follow each
+  // other at the height measured with it.
+  const std::vector<print_testing::LineBox> boxes = print_testing::PageLineBoxes(pdf, 1);
+  ASSERT_GE(boxes.size(), 2u);
+  const double pitch =
+      (boxes.back().top - boxes.front().top) / (boxes.size() - 1) * print_testing::kPixelsPerPoint;
+  EXPECT_LE(pitch, 50.01);
+  EXPECT_GE(pitch, 45.0);
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
