@@ -43,6 +43,8 @@ constexpr ListColumn kListColumns[] = {
 
 // A wheel notch scrolls as many lines as the original platform's default does.
 constexpr int kWheelLines = 3;
+// The wheel's delta of one notch.
+constexpr int kWheelNotch = 120;
 
 QString FromLog(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -262,7 +264,10 @@ void CKestrixViwer::OnPagerReleased() {
 
 bool CKestrixViwer::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Wheel && (watched == m_pager || watched == m_list->viewport())) {
-    const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+    // Small steps (a touchpad's) add up to whole notches.
+    m_wheelDelta += static_cast<QWheelEvent*>(event)->angleDelta().y();
+    const int steps = m_wheelDelta / kWheelNotch;
+    m_wheelDelta -= steps * kWheelNotch;
     const int code = steps > 0 ? kScrollLineUp : kScrollLineDown;
     for (int line = 0; line < std::abs(steps) * kWheelLines; ++line)
       m_frame->RunAction([&] { ScrollListPage(m_frame->State(), *this, code, 0); });

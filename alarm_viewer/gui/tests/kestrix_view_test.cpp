@@ -140,6 +140,12 @@ TEST_F(ViewTest, AWheelNotchOverThePagerOrTheListScrollsThreeLines) {
   EXPECT_EQ(FirstRowText(), Numbered(71));
   wheel(List()->viewport(), -120);
   EXPECT_EQ(Pager()->value(), 74);
+  // A touchpad sends a notch in small steps: they add up to one.
+  for (int step = 0; step < 7; ++step) wheel(Pager(), -15);
+  EXPECT_EQ(Pager()->value(), 74);
+  wheel(Pager(), -15);
+  EXPECT_EQ(Pager()->value(), 77);
+  EXPECT_EQ(FirstRowText(), Numbered(77));
 }
 
 TEST_F(ViewTest, TheThreeLabelsShareTheFixedPitchLabelFont) {
