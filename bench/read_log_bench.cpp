@@ -1,9 +1,18 @@
 // Reading and classifying a large alarm log with the viewer's real ReadLog, beside grep counting
 // the same keywords in the same file, and the peak memory of a process that does only the read.
 //
-// The log: 1,000,000 alarm lines in the logger's column layout (about 90 MB), texts with "Port",
-// "PU", "DLCI", "CPU", keywords together and none. Goals: ReadLog at most 1.5 times grep's time;
-// peak resident memory at most 1.5 times the file's size.
+// The logs, in the logger's column layout: the uniform day, 1,000,000 lines of about 85 bytes
+// (about 90 MB) with texts holding "Port", "PU", "DLCI", "CPU", keywords together and none, and
+// the same with 4,000,000 lines; and the sample day, 1,000,000 lines from the generator the
+// viewer's sample data comes from (kestrix-sample-logs), whose alarm texts run from a few words
+// to a long sentence as a logger's do.
+//
+// BM_Goals prints the goals, from 15 alternating rounds of fresh processes (each read in a
+// process of its own, as the viewer's start-up reads, beside grep -c counting the same keywords):
+// - the read at most grep's time in every round, for the uniform and the sample day;
+// - peak resident memory, minus the process's own before reading, at most 1.2 times the file's
+//   size, in every round;
+// - reading 4,000,000 lines at most 4.4 times reading 1,000,000 (fresh processes, on the median).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -17,21 +26,22 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_log_read.h"
+#include "bench/goal_check.h"
 #include "platform/testing/temp_directory.h"
+#include "tools/sample_logs/alarm_sample_logs.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr int kLineCount = 1000000;
 constexpr int kMonday = 1;
 constexpr const char* kReadChildOption = "--read-log-child";
-constexpr const char* kIdleChildOption = "--idle-child";
 
 // The display of a viewer without a window: it only answers the page size.
 class NoDisplay : public AlarmDisplay {
@@ -73,26 +83,67 @@ std::size_t ReadDay(const std::string& installDirectory) {
   return state.store.Count(AlarmCategory::PortPUDLCI);
 }
 
-// The generated log, made once per process in a directory of its own and removed at exit.
+enum class LineStyle { Uniform, Sample };
+
+// A generated log, made once per process in a directory of its own and removed at exit.
 class GeneratedLog {
  public:
-  static GeneratedLog& Get() {
-    static GeneratedLog log;
+  static GeneratedLog& Uniform() {
+    static GeneratedLog log(1000000, LineStyle::Uniform);
+    return log;
+  }
+  static GeneratedLog& UniformLarge() {
+    static GeneratedLog log(4000000, LineStyle::Uniform);
+    return log;
+  }
+  static GeneratedLog& Sample() {
+    static GeneratedLog log(1000000, LineStyle::Sample);
     return log;
   }
   const std::string& InstallDirectory() const { return m_installDirectory; }
   const std::string& Path() const { return m_path; }
   std::uintmax_t Size() const { return std::filesystem::file_size(m_path); }
+  int Lines() const { return m_lineCount; }
+
+  GeneratedLog(const GeneratedLog&) = delete;
+  GeneratedLog& operator=(const GeneratedLog&) = delete;
 
  private:
-  GeneratedLog() {
+  GeneratedLog(int lineCount, LineStyle style) : m_lineCount(lineCount) {
     m_installDirectory = m_directory.Path() + "/";
     m_path = AlarmLogPath(m_installDirectory, kDefaultBaseName, kMonday);
+    if (style == LineStyle::Sample) {
+      WriteSample();
+      return;
+    }
     std::filesystem::create_directories(std::filesystem::path(m_path).parent_path());
-    Write();
+    std::FILE* file = std::fopen(m_path.c_str(), "wb");
+    std::fputs("05/04/98 00:00:01 Log Opened\r\n", file);
+    WriteUniform(file);
+    std::fclose(file);
   }
 
-  void Write() const {
+  // The day the viewer's sample data is made of, with a fixed seed and date so that every run
+  // reads the same bytes.
+  void WriteSample() const {
+    SampleLogOptions options;
+    options.logDirectory = AlarmLogDirectory(m_installDirectory);
+    options.baseName = kDefaultBaseName;
+    options.seed = 1;
+    options.year = 2024;
+    options.month = 5;
+    options.day = 6;
+    options.lines = m_lineCount;
+    options.onlyWeekday = kMonday;
+    std::vector<SampleDayCounts> days;
+    std::string error;
+    if (!WriteSampleLogs(options, days, error) || days.size() != 1 || days.front().path != m_path) {
+      std::fprintf(stderr, "sample day: %s\n", error.empty() ? m_path.c_str() : error.c_str());
+      std::exit(1);
+    }
+  }
+
+  void WriteUniform(std::FILE* file) const {
     static const char* const kTexts[] = {
         "Port %d on FRAD changed state to inoperative",
         "PU LU%03d session lost, recovery scheduled",
@@ -102,17 +153,15 @@ class GeneratedLog {
         "Port %d DLCI 16 inactive, switch reports no path",
         "Session with host %d re-established after reset",
     };
-    std::FILE* file = std::fopen(m_path.c_str(), "wb");
-    std::fputs("05/04/98 00:00:01 Log Opened\r\n", file);
     char text[128];
-    for (int i = 0; i < kLineCount; ++i) {
+    for (int i = 0; i < m_lineCount; ++i) {
       std::snprintf(text, sizeof text, kTexts[i % 7], i % 997);
       std::fprintf(file, "05/04/98 %02d:%02d:%02d %-8s%s\tFRAD%03d.LINK%d\r\n", (i / 3600) % 24,
                    (i / 60) % 60, i % 60, i % 3 ? "NODE1" : "BRANCH12", text, i % 500, i % 4);
     }
-    std::fclose(file);
   }
 
+  int m_lineCount;
   platform::testing::TempDirectory m_directory;
   std::string m_installDirectory;
   std::string m_path;
@@ -156,90 +205,125 @@ long long GrepCount(const std::string& path) {
   return std::atoll(output.c_str());
 }
 
-// Peak resident memory in bytes of a child started with `option`.
-long long ChildPeakBytes(const char* option, const std::string& installDirectory) {
+// The peak resident memory in bytes that a child reading the day added to its own before the
+// read (-1 when the child failed), and the read's own milliseconds in the child.
+long long ChildReadPeakBytes(const std::string& installDirectory, double* readMilliseconds) {
   std::string output;
-  const char* argv[] = {"/proc/self/exe", option, installDirectory.c_str(), nullptr};
+  const char* argv[] = {"/proc/self/exe", kReadChildOption, installDirectory.c_str(), nullptr};
   if (Run(argv, &output) != 0) return -1;
-  return std::atoll(output.c_str()) * 1024;
+  long long before = 0, after = 0;
+  if (std::sscanf(output.c_str(), "%lld %lld %lf", &before, &after, readMilliseconds) != 3)
+    return -1;
+  return (after - before) * 1024;
 }
 
 double Seconds(std::chrono::steady_clock::duration duration) {
   return std::chrono::duration<double>(duration).count();
 }
 
-void BM_ReadLog(benchmark::State& state) {
-  const GeneratedLog& log = GeneratedLog::Get();
+template <typename Step>
+double TimeOf(Step&& step) {
+  const auto start = std::chrono::steady_clock::now();
+  step();
+  return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+void ReadLogIn(benchmark::State& state, const GeneratedLog& log) {
   for (auto _ : state) benchmark::DoNotOptimize(ReadDay(log.InstallDirectory()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.Size()));
 }
-BENCHMARK(BM_ReadLog)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-void BM_GrepCount(benchmark::State& state) {
-  const GeneratedLog& log = GeneratedLog::Get();
+void GrepIn(benchmark::State& state, const GeneratedLog& log) {
   for (auto _ : state) {
     if (GrepCount(log.Path()) <= 0) state.SkipWithError("grep failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.Size()));
 }
+
+void BM_ReadLog(benchmark::State& state) {
+  ReadLogIn(state, GeneratedLog::Uniform());
+}
+BENCHMARK(BM_ReadLog)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_GrepCount(benchmark::State& state) {
+  GrepIn(state, GeneratedLog::Uniform());
+}
 BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Both goals in one run: rounds of each, in this process (the viewer reading a day again) and as
-// fresh processes, reported as the best round and as the median one (the machine's other load
-// moves single rounds a lot); and the peak memory of a child that does only the read, beside that
-// of a child that does nothing.
-struct Rounds {
-  std::vector<double> seconds;
-  double Best() const { return *std::min_element(seconds.begin(), seconds.end()); }
-  double Median() const {
-    std::vector<double> sorted = seconds;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
-  }
-};
+void BM_ReadLogSample(benchmark::State& state) {
+  ReadLogIn(state, GeneratedLog::Sample());
+}
+BENCHMARK(BM_ReadLogSample)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-template <typename Step>
-void TimeRound(Rounds& rounds, Step&& step) {
-  const auto start = std::chrono::steady_clock::now();
-  step();
-  rounds.seconds.push_back(Seconds(std::chrono::steady_clock::now() - start));
+void BM_GrepCountSample(benchmark::State& state) {
+  GrepIn(state, GeneratedLog::Sample());
+}
+BENCHMARK(BM_GrepCountSample)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Fresh processes, alternating: the reader (its time and its memory), then grep.
+void FreshRounds(const GeneratedLog& log, int rounds, bench::GoalRatios& time,
+                 bench::GoalRatios& memory, std::vector<double>* readSeconds = nullptr) {
+  for (int round = 0; round < rounds; ++round) {
+    long long peak = -1;
+    double inChild = 0;
+    const double read =
+        TimeOf([&] { peak = ChildReadPeakBytes(log.InstallDirectory(), &inChild); });
+    const double grep = TimeOf([&] { GrepCount(log.Path()); });
+    time.Add(read / grep);
+    memory.Add(static_cast<double>(peak) / static_cast<double>(log.Size()));
+    if (readSeconds) readSeconds->push_back(read);
+    std::printf(
+        "%d lines, round %d: read %.1f ms (%.1f ms of it in the read itself), grep %.1f ms, "
+        "memory %.1f MB of a %.1f MB file\n",
+        log.Lines(), round + 1, read * 1e3, inChild, grep * 1e3, static_cast<double>(peak) / 1e6,
+        static_cast<double>(log.Size()) / 1e6);
+  }
 }
 
-void BM_GoalRatios(benchmark::State& state) {
-  const GeneratedLog& log = GeneratedLog::Get();
-  constexpr int kRounds = 7;
-  Rounds read, grep, coldRead, coldGrep;
-  long long readPeak = -1;
+void BM_Goals(benchmark::State& state) {
+  constexpr int kRounds = 15;
+  constexpr int kGrowthRounds = 5;
+  const GeneratedLog& uniform = GeneratedLog::Uniform();
+  const GeneratedLog& sample = GeneratedLog::Sample();
+  const GeneratedLog& large = GeneratedLog::UniformLarge();
+  bench::GoalRatios uniformTime, uniformMemory, sampleTime, sampleMemory, growth;
+  bench::GoalRatios rereadTime;
   for (auto _ : state) {
+    // The viewer reading the same day again (Refresh), in this process, beside grep.
     for (int round = 0; round < kRounds; ++round) {
-      TimeRound(read, [&] { benchmark::DoNotOptimize(ReadDay(log.InstallDirectory())); });
-      TimeRound(grep, [&] { GrepCount(log.Path()); });
+      const double read =
+          TimeOf([&] { benchmark::DoNotOptimize(ReadDay(uniform.InstallDirectory())); });
+      const double grep = TimeOf([&] { GrepCount(uniform.Path()); });
+      rereadTime.Add(read / grep);
     }
-    // A fresh process pays for its first touch of every page; these rounds start one each time,
-    // the reader and grep alike.
-    for (int round = 0; round < kRounds; ++round) {
-      TimeRound(coldRead,
-                [&] { readPeak = ChildPeakBytes(kReadChildOption, log.InstallDirectory()); });
-      TimeRound(coldGrep, [&] { GrepCount(log.Path()); });
+    FreshRounds(uniform, kRounds, uniformTime, uniformMemory);
+    FreshRounds(sample, kRounds, sampleTime, sampleMemory);
+    // Growth: fresh reads of 1,000,000 and of 4,000,000 lines in turn.
+    bench::GoalRatios unusedTime, unusedMemory;
+    for (int round = 0; round < kGrowthRounds; ++round) {
+      std::vector<double> small, big;
+      FreshRounds(uniform, 1, unusedTime, unusedMemory, &small);
+      FreshRounds(large, 1, unusedTime, unusedMemory, &big);
+      growth.Add(big[0] / small[0]);
     }
   }
-  const long long idlePeak = ChildPeakBytes(kIdleChildOption, log.InstallDirectory());
-  const double fileBytes = static_cast<double>(log.Size());
-  state.counters["file_MB"] = fileBytes / 1e6;
-  state.counters["read_ms"] = read.Best() * 1e3;
-  state.counters["grep_ms"] = grep.Best() * 1e3;
-  state.counters["time_ratio"] = read.Best() / grep.Best();
-  state.counters["time_ratio_median"] = read.Median() / grep.Median();
-  state.counters["cold_read_ms"] = coldRead.Best() * 1e3;
-  state.counters["cold_grep_ms"] = coldGrep.Best() * 1e3;
-  state.counters["cold_time_ratio"] = coldRead.Best() / coldGrep.Best();
-  state.counters["cold_time_ratio_median"] = coldRead.Median() / coldGrep.Median();
-  state.counters["peak_MB"] = static_cast<double>(readPeak) / 1e6;
-  state.counters["idle_peak_MB"] = static_cast<double>(idlePeak) / 1e6;
-  state.counters["memory_ratio"] = static_cast<double>(readPeak) / fileBytes;
-  state.counters["memory_ratio_over_idle"] = static_cast<double>(readPeak - idlePeak) / fileBytes;
+  bench::ReportGoal("re-read in this process / grep, 1,000,000 lines (no limit of its own)",
+                    rereadTime, bench::GoalBound::AtMost, 1.0, bench::GoalJudged::OnMedian);
+  bench::ReportGoal("fresh-process read / grep, 1,000,000 uniform lines", uniformTime,
+                    bench::GoalBound::AtMost, 1.0, bench::GoalJudged::OnEveryRound);
+  bench::ReportGoal("peak memory over the process's own / file size, uniform lines", uniformMemory,
+                    bench::GoalBound::AtMost, 1.2, bench::GoalJudged::OnEveryRound);
+  bench::ReportGoal("fresh-process read / grep, 1,000,000 lines of the sample day", sampleTime,
+                    bench::GoalBound::AtMost, 1.0, bench::GoalJudged::OnEveryRound);
+  bench::ReportGoal("peak memory over the process's own / file size, the sample day", sampleMemory,
+                    bench::GoalBound::AtMost, 1.2, bench::GoalJudged::OnEveryRound);
+  bench::ReportGoal("fresh-process read of 4,000,000 lines / of 1,000,000", growth,
+                    bench::GoalBound::AtMost, 4.4, bench::GoalJudged::OnMedian);
+  state.counters["fresh_time_ratio_max"] = uniformTime.Highest();
+  state.counters["memory_ratio_max"] = uniformMemory.Highest();
+  state.counters["growth_median"] = growth.Median();
 }
-BENCHMARK(BM_GoalRatios)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Goals)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // VmHWM belongs to the process's own address space; ru_maxrss would carry over what the spawning
 // process had before the exec.
@@ -258,15 +342,14 @@ long long OwnPeakKilobytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The measuring children: read the day and report the peak, or report the peak of doing nothing.
+  // The measuring child: its own peak before the read, the peak after it, the read's time.
   if (argc == 3 && std::strcmp(argv[1], kReadChildOption) == 0) {
+    const long long before = OwnPeakKilobytes();
+    const auto start = std::chrono::steady_clock::now();
     const std::size_t kept = ReadDay(argv[2]);
-    std::printf("%lld\n", OwnPeakKilobytes());
+    const double ms = Seconds(std::chrono::steady_clock::now() - start) * 1e3;
+    std::printf("%lld %lld %.1f\n", before, OwnPeakKilobytes(), ms);
     return kept > 0 ? 0 : 1;
-  }
-  if (argc == 3 && std::strcmp(argv[1], kIdleChildOption) == 0) {
-    std::printf("%lld\n", OwnPeakKilobytes());
-    return 0;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,7 +1,8 @@
 // One RPC round trip over loopback: RpcConnection::Transact (readiness messages, nested wait,
 // framing, the reply reader) beside a plain blocking socket that sends the same frame and reads
 // the same reply, both against one minimal echo peer that answers every frame with its body.
-// The goal is a Transact round trip within 1.5 times the plain one.
+// The goal: a Transact round trip costs at most 1.3 times the plain one (BM_Goals, alternating
+// rounds, judged on the median).
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -11,12 +12,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include "bench/blocking_socket_io.h"
+#include "bench/goal_check.h"
 #include "platform/sockets.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/wire.h"
@@ -87,60 +90,124 @@ void BuildRequest(MessageWriter& request) {
   request.PutInt32(60);
 }
 
-void BM_TransactRoundTrip(benchmark::State& state) {
-  RpcConnection connection;
-  if (!connection.Open(Peer().Port())) {
+// A Transact client on its own connection to the peer.
+class TransactClient {
+ public:
+  TransactClient() { m_open = m_connection.Open(Peer().Port()); }
+  bool Open() const { return m_open; }
+  bool RoundTrip() {
+    MessageWriter request;
+    BuildRequest(request);
+    MessageReader reply;
+    if (m_connection.Transact(request, reply) != 0) return false;
+    benchmark::DoNotOptimize(reply.data);
+    reply.Release();
+    return true;
+  }
+
+ private:
+  RpcConnection m_connection;
+  bool m_open = false;
+};
+
+// The same frame over a blocking socket of its own, and the reply read whole.
+class PlainClient {
+ public:
+  PlainClient() {
+    MessageWriter request;
+    BuildRequest(request);
+    const int n = request.Size();
+    m_frame.resize(4 + n);
+    m_frame[0] = static_cast<unsigned char>(n >> 24);
+    m_frame[1] = static_cast<unsigned char>(n >> 16);
+    m_frame[2] = static_cast<unsigned char>(n >> 8);
+    m_frame[3] = static_cast<unsigned char>(n);
+    request.CopyTo(m_frame.data() + 4);
+    m_socket = platform::ConnectedLoopbackSocket(Peer().Port());
+    m_reply.resize(4 + 65536);
+  }
+  ~PlainClient() {
+    if (m_socket >= 0) ::close(m_socket);
+  }
+  bool Open() const { return m_socket >= 0; }
+  bool RoundTrip() {
+    unsigned char length[4];
+    if (!SendAll(m_socket, m_frame.data(), m_frame.size()) || !ReadAll(m_socket, length, 4))
+      return false;
+    const std::uint32_t body = (std::uint32_t{length[0]} << 24) | (std::uint32_t{length[1]} << 16) |
+                               (std::uint32_t{length[2]} << 8) | std::uint32_t{length[3]};
+    if (body > 65536 || !ReadAll(m_socket, m_reply.data(), body)) return false;
+    benchmark::DoNotOptimize(m_reply.data());
+    return true;
+  }
+
+ private:
+  int m_socket = -1;
+  std::vector<unsigned char> m_frame;
+  std::vector<unsigned char> m_reply;
+};
+
+template <typename Client>
+void RoundTrips(benchmark::State& state) {
+  Client client;
+  if (!client.Open()) {
     state.SkipWithError("cannot connect to the echo peer");
     return;
   }
   for (auto _ : state) {
-    MessageWriter request;
-    BuildRequest(request);
-    MessageReader reply;
-    if (connection.Transact(request, reply) != 0) {
-      state.SkipWithError("Transact failed");
+    if (!client.RoundTrip()) {
+      state.SkipWithError("round trip failed");
       break;
     }
-    benchmark::DoNotOptimize(reply.data);
-    reply.Release();
   }
+}
+
+void BM_TransactRoundTrip(benchmark::State& state) {
+  RoundTrips<TransactClient>(state);
 }
 BENCHMARK(BM_TransactRoundTrip)->UseRealTime();
 
 void BM_PlainSocketRoundTrip(benchmark::State& state) {
-  MessageWriter request;
-  BuildRequest(request);
-  const int n = request.Size();
-  std::vector<unsigned char> frame(4 + n);
-  frame[0] = static_cast<unsigned char>(n >> 24);
-  frame[1] = static_cast<unsigned char>(n >> 16);
-  frame[2] = static_cast<unsigned char>(n >> 8);
-  frame[3] = static_cast<unsigned char>(n);
-  request.CopyTo(frame.data() + 4);
+  RoundTrips<PlainClient>(state);
+}
+BENCHMARK(BM_PlainSocketRoundTrip)->UseRealTime();
 
-  const int socket = platform::ConnectedLoopbackSocket(Peer().Port());
-  if (socket < 0) {
+// Seconds for `count` round trips; negative when one failed.
+template <typename Client>
+double TimeRoundTrips(Client& client, int count) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) {
+    if (!client.RoundTrip()) return -1;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_Goals(benchmark::State& state) {
+  constexpr int kRounds = 15;
+  constexpr int kRoundTrips = 5000;
+  TransactClient transact;
+  PlainClient plain;
+  if (!transact.Open() || !plain.Open()) {
     state.SkipWithError("cannot connect to the echo peer");
     return;
   }
-  std::vector<unsigned char> reply(4 + 65536);
+  bench::GoalRatios ratios;
   for (auto _ : state) {
-    unsigned char length[4];
-    if (!SendAll(socket, frame.data(), frame.size()) || !ReadAll(socket, length, 4)) {
-      state.SkipWithError("round trip failed");
-      break;
+    for (int round = 0; round < kRounds; ++round) {
+      const double transactSeconds = TimeRoundTrips(transact, kRoundTrips);
+      const double plainSeconds = TimeRoundTrips(plain, kRoundTrips);
+      if (transactSeconds < 0 || plainSeconds < 0) {
+        state.SkipWithError("round trip failed");
+        return;
+      }
+      ratios.Add(transactSeconds / plainSeconds);
     }
-    const std::uint32_t body = (std::uint32_t{length[0]} << 24) | (std::uint32_t{length[1]} << 16) |
-                               (std::uint32_t{length[2]} << 8) | std::uint32_t{length[3]};
-    if (!ReadAll(socket, reply.data(), body)) {
-      state.SkipWithError("round trip failed");
-      break;
-    }
-    benchmark::DoNotOptimize(reply.data());
   }
-  ::close(socket);
+  state.counters["ratio_median"] = ratios.Median();
+  bench::ReportGoal("Transact round trip / blocking socket round trip", ratios,
+                    bench::GoalBound::AtMost, 1.3, bench::GoalJudged::OnMedian);
 }
-BENCHMARK(BM_PlainSocketRoundTrip)->UseRealTime();
+BENCHMARK(BM_Goals)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

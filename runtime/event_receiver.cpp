@@ -22,7 +22,7 @@ platform::MessageResult ReceiverWindowProcedure(platform::WindowHandle window,
   auto* receiver = static_cast<EventReceiver*>(platform::Facility().WindowData(window));
   if (receiver == nullptr) return 0;
   if (message == EventMessage()) {
-    receiver->ReadDatagram();
+    receiver->ReadDatagrams();
   } else if (message == platform::kDestroyMessage) {
     receiver->Close();
   }
@@ -59,6 +59,7 @@ EventReceiver::EventReceiver(std::uint16_t firstPort, std::uint16_t lastPort)
 }
 
 EventReceiver::~EventReceiver() {
+  if (m_destroyed != nullptr) *m_destroyed = true;
   if (m_window != 0) platform::Facility().DestroyWindow(m_window);
   Close();
   if (g_mostRecentReceiver == this) g_mostRecentReceiver = nullptr;
@@ -93,6 +94,7 @@ bool EventReceiver::Open(std::uint16_t requestedPort) {
     platform::SocketCleanup();
     return false;
   }
+  AskForBurstBuffer();
 
   bool bound = false;
   if (requestedPort != 0) {
@@ -121,6 +123,17 @@ bool EventReceiver::Open(std::uint16_t requestedPort) {
   return true;
 }
 
+void EventReceiver::AskForBurstBuffer() {
+  // An ordinary user's request is capped at net.core.rmem_max (and the kernel doubles what it
+  // grants, for its own bookkeeping); a smaller buffer still works, it only holds fewer events.
+  const int asked = kEventReceiveBufferBytes;
+  ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked);
+  int granted = 0;
+  socklen_t length = sizeof granted;
+  if (::getsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) granted = -1;
+  LogMessage(1, "the KtEventRcvr receive buffer=%d", granted);
+}
+
 bool EventReceiver::BindPort(std::uint16_t port) {
   if (platform::BindLoopback(m_socket, port) != 0) {
     m_bindError = errno;
@@ -145,10 +158,26 @@ bool EventReceiver::SetReception(bool on) {
   return true;
 }
 
-void EventReceiver::ReadDatagram() {
-  // A message posted before reception was suspended: the datagram waits for the resumption.
-  if (!m_open || !m_notifying) return;
-  auto buffer = std::make_unique<unsigned char[]>(kEventDatagramBufferSize);
+void EventReceiver::ReadDatagrams() {
+  // A handler's nested message loop may read here again; each level learns of a destruction.
+  bool destroyed = false;
+  bool* const outer = m_destroyed;
+  m_destroyed = &destroyed;
+  // A message posted before reception was suspended, or a handler that made a request: the
+  // datagrams wait for the resumption.
+  for (int read = 0; read < kDatagramsPerReadiness && m_open && m_notifying; ++read) {
+    const bool more = ReadDatagram();
+    if (destroyed) {
+      if (outer != nullptr) *outer = true;
+      return;
+    }
+    if (!more) break;
+  }
+  m_destroyed = outer;
+}
+
+bool EventReceiver::ReadDatagram() {
+  auto buffer = std::make_unique_for_overwrite<unsigned char[]>(kEventDatagramBufferSize);
   sockaddr_storage sender{};
   socklen_t senderLength = sizeof sender;
   // MSG_TRUNC makes the call give the datagram's whole size, so a cut one is recognised.
@@ -157,20 +186,21 @@ void EventReceiver::ReadDatagram() {
                          reinterpret_cast<sockaddr*>(&sender), &senderLength);
   if (size < 0) {
     const int error = platform::LastSocketError();
-    // A readiness message with nothing waiting (the queue was read meanwhile) is no failure.
-    if (error == EWOULDBLOCK || error == EAGAIN) return;
+    // Nothing (more) waiting: the queue was read meanwhile, or this message's datagrams are all
+    // read. No failure.
+    if (error == EWOULDBLOCK || error == EAGAIN) return false;
     ReportFailure(SocketOperation::Recvfrom, "ckp9", error);
-    return;
+    return false;
   }
   if (static_cast<std::size_t>(size) > kEventDatagramBufferSize) {
     ReportFailure(SocketOperation::Recvfrom, "ckp9", EMSGSIZE);
-    return;
+    return true;
   }
   if (!AcceptEventSender(reinterpret_cast<const sockaddr*>(&sender), senderLength)) {
     LogMessage(1, "Event datagram from a non-loopback sender dropped");
-    return;
+    return true;
   }
-  if (m_sink == nullptr) return;
+  if (m_sink == nullptr) return true;
   MessageReader reader;
   reader.data = buffer.get();
   reader.cursor = reader.data;
@@ -180,6 +210,7 @@ void EventReceiver::ReadDatagram() {
   reader.data = nullptr;
   reader.cursor = nullptr;
   reader.length = 0;
+  return true;
 }
 
 void EventReceiver::Close() {

@@ -1,9 +1,15 @@
 #pragma once
 // EventReceiver owns the program's event socket: a UDP socket bound to 127.0.0.1 on a port from
 // 1024 to 5000 (or the one asked for), whose read readiness arrives as "wm_Event" messages at a
-// hidden "KtEventRcvr" window. Each message leads to one read of one datagram into a 1024-byte
-// buffer, handed to the sink as a MessageReader over the bytes received; the reader and its
-// buffer belong to the receiver and are freed when the sink returns.
+// hidden "KtEventRcvr" window. Each message leads to reads of the datagrams waiting, up to
+// kDatagramsPerReadiness of them, each into a 1024-byte buffer of its own and handed to the sink
+// as a MessageReader over the bytes received; the reader and its buffer belong to the receiver and
+// are freed when the sink returns. Every datagram is checked on its own, and reception suspended
+// by a handler (a request it makes) stops the reading at once.
+//
+// The socket asks for a receive buffer of kEventReceiveBufferBytes, so that a burst of events
+// waits in the kernel instead of being lost; the kernel caps it (net.core.rmem_max) and the
+// receiver logs what it got.
 //
 // Datagrams that do not fit the buffer are dropped whole, never handed on cut; datagrams from a
 // sender that is not a loopback address are dropped (ktpmd runs on this machine).
@@ -28,6 +34,11 @@
 #include "runtime/socket_operation.h"
 
 constexpr std::size_t kEventDatagramBufferSize = kEventDatagramLimit;
+// About a tenth of a second of events at 100,000 a second, at the kernel's cost per datagram.
+constexpr int kEventReceiveBufferBytes = 8 << 20;
+// Enough to spare most readiness round trips under a burst, few enough that other messages of the
+// program wait little.
+constexpr int kDatagramsPerReadiness = 64;
 constexpr std::uint16_t kFirstEventPort = 1024;
 constexpr std::uint16_t kLastEventPort = 5000;
 
@@ -54,8 +65,8 @@ class EventReceiver {
   void SetSink(EventSink* sink) { m_sink = sink; }
   // The work of SetEventReception for this receiver.
   bool SetReception(bool on);
-  // One readiness message: one datagram read and handed on.
-  void ReadDatagram();
+  // One readiness message: the waiting datagrams read and handed on, one by one.
+  void ReadDatagrams();
   // Closes the socket and ends this receiver's socket-library use when open.
   void Close();
 
@@ -67,6 +78,9 @@ class EventReceiver {
 
  private:
   void ReportFailure(SocketOperation operation, const char* checkpoint, int error);
+  void AskForBurstBuffer();
+  // Reads one datagram and hands it on; false when nothing was waiting or the read failed.
+  bool ReadDatagram();
   bool BindPort(std::uint16_t port);
   void CloseSocketAndCleanup();
 
@@ -82,4 +96,6 @@ class EventReceiver {
   int m_bindError = 0;
   std::uint16_t m_firstPort;
   std::uint16_t m_lastPort;
+  // Set while ReadDatagrams runs: the destructor tells it that the sink destroyed the receiver.
+  bool* m_destroyed = nullptr;
 };

@@ -76,7 +76,7 @@ class LineScanner {
   bool EndLine(const char* lineEnd, const char* next) {
     m_out[m_count++] = {
         std::string_view(m_lineStart, static_cast<std::size_t>(lineEnd - m_lineStart)), m_bits,
-        m_marker};
+        m_marker, static_cast<std::size_t>(next - lineEnd)};
     m_lineStart = next;
     m_pastTab = false;
     m_bits = 0;

@@ -18,6 +18,8 @@ struct ScannedLine {
   std::string_view line;  // without its line end
   unsigned keywordBits;   // of the text field, as KeywordBits gives them
   bool marker;            // holds "Log Opened"
+  std::size_t
+      lineEndLength;  // the line end just after the line: 2 for CR LF, 1 for LF, 0 at the end
 };
 
 // Takes lines from the front of block into out, at most capacity of them, and leaves block holding

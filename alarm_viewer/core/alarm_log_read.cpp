@@ -1,6 +1,12 @@
 #include "alarm_viewer/core/alarm_log_read.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <span>
 
 #include "alarm_viewer/core/alarm_line_scan.h"
@@ -8,9 +14,37 @@
 #include "alarm_viewer/core/alarm_pager.h"
 #include "alarm_viewer/core/category_selection.h"
 #include "alarm_viewer/core/log_date.h"
-#include "alarm_viewer/core/log_line_reader.h"
 
 namespace {
+
+// Large enough that a read costs few system calls, small enough that the scan finds the block
+// still in the cache.
+constexpr std::size_t kReadBlock = std::size_t{256} << 10;
+
+// Opens a file to read, refusing directories; -1 when it cannot be read.
+int OpenForReading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads up to `length` bytes into `into`, as many as the file still has; a read error ends the
+// file there.
+std::size_t ReadFully(int fd, char* into, std::size_t length) {
+  std::size_t filled = 0;
+  while (filled < length) {
+    const ssize_t got = ::read(fd, into + filled, length - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  return filled;
+}
 
 void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display) {
   state.store.Reset();
@@ -35,11 +69,22 @@ void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& disp
 }  // namespace
 
 bool ReadLogFile(ViewerState& state, const std::string& path) {
-  LogLineReader reader;
-  if (!reader.Open(path)) return false;
+  const int fd = OpenForReading(path);
+  if (fd < 0) return false;
+  AlarmCategoryStore& store = state.store;
   bool first = true;
   std::array<ScannedLine, 256> lines;
-  reader.ForEachBlock([&](std::string_view& unread, bool atEnd) {
+  // The file is read straight into the store: each block lands just past the kept lines, the
+  // start of a line whose end is not read yet (`carried`) before it.
+  std::size_t carried = 0;
+  for (bool atEnd = false; !atEnd;) {
+    // A line longer than a block doubles the read, so a long line is scanned again only after
+    // the room has doubled.
+    const std::size_t wanted = carried > kReadBlock ? carried : kReadBlock;
+    char* const room = store.ReadRoom(carried + wanted);
+    const std::size_t got = ReadFully(fd, room + carried, wanted);
+    atEnd = got < wanted;
+    std::string_view unread(room, carried + got);
     while (const std::size_t count = ScanAlarmLines(unread, atEnd, lines.data(), lines.size())) {
       for (const ScannedLine& scanned : std::span(lines.data(), count)) {
         if (first) {
@@ -48,10 +93,15 @@ bool ReadLogFile(ViewerState& state, const std::string& path) {
           state.read.referenceYear = date.year;
           state.read.dateText = FormatLogDate(date);
         }
-        if (!scanned.marker) state.store.Add(scanned.line, scanned.keywordBits, state.unitFilter);
+        if (!scanned.marker) {
+          store.AddRead(scanned.line, scanned.lineEndLength, scanned.keywordBits, state.unitFilter);
+        }
       }
     }
-  });
+    carried = unread.size();
+    if (carried > 0) std::memmove(store.KeptEnd(), unread.data(), carried);
+  }
+  ::close(fd);
   return true;
 }
 

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   daemons::ProcedureDispatcher dispatcher;
   ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory);
   daemons::DaemonServer server(dispatcher);
+  server.SetIdleCallback([&store] { store->EndReads(); });
   server.SetNoticeCallback(
       [](const std::string& text) { std::fprintf(stderr, "ktnmd: %s\n", text.c_str()); });
   // Before listening: a stale file's port may be the one this daemon is about to get.
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
                locator.Path().c_str());
 
   const int signalNumber = server.Run();
+  store->EndReads();
   locator.Withdraw();
   std::fprintf(stderr, "ktnmd: stopped%s\n", signalNumber != 0 ? " by signal" : "");
   return 0;

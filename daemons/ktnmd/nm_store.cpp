@@ -78,11 +78,32 @@ std::unique_ptr<NmStore> NmStore::Open(const std::string& path, std::string* err
 bool NmStore::Prepare(std::string* error) {
   if (m_getSetting.Prepare(m_database, kGetSetting) &&
       m_putSetting.Prepare(m_database, kPutSetting) && m_putUnit.Prepare(m_database, kPutUnit) &&
-      m_unitAt.Prepare(m_database, kUnitAt)) {
+      m_unitAt.Prepare(m_database, kUnitAt) && m_beginReads.Prepare(m_database, "BEGIN") &&
+      m_endReads.Prepare(m_database, "COMMIT")) {
     return true;
   }
   if (error) *error = "cannot prepare the store's statements: " + m_database.LastError();
   return false;
+}
+
+void NmStore::BeginReads() {
+  if (m_readsOpen) {
+    if (std::chrono::steady_clock::now() - m_readsBegan < kReadsShareFor) return;
+    EndReads();
+  }
+  m_beginReads.Start();
+  // Without the transaction each read takes its own locks, as it would anyway.
+  m_readsOpen = m_beginReads.Step() == SQLITE_DONE;
+  m_readsBegan = std::chrono::steady_clock::now();
+}
+
+void NmStore::EndReads() {
+  if (!m_readsOpen) return;
+  m_readsOpen = false;
+  m_endReads.Start();
+  // A read transaction that SQLite ended itself (after a failed read) has nothing to commit.
+  if (m_endReads.Step() != SQLITE_DONE && !sqlite3_get_autocommit(m_database.Handle()))
+    m_database.Execute("ROLLBACK");
 }
 
 bool NmStore::IsSettingName(std::string_view name) {
@@ -95,6 +116,7 @@ bool NmStore::GetSetting(std::string_view section, std::string_view key,
     value.reset();
     return true;
   }
+  BeginReads();
   m_getSetting.Start();
   m_getSetting.BindText(1, section);
   m_getSetting.BindText(2, key);
@@ -121,6 +143,7 @@ bool NmStore::GetSetting(std::string_view section, std::string_view key,
 
 bool NmStore::SetInteger(std::string_view section, std::string_view key, std::int32_t value) {
   if (!IsSettingName(section) || !IsSettingName(key)) return false;
+  EndReads();
   m_putSetting.Start();
   m_putSetting.BindText(1, section);
   m_putSetting.BindText(2, key);
@@ -130,6 +153,7 @@ bool NmStore::SetInteger(std::string_view section, std::string_view key, std::in
 
 bool NmStore::SetText(std::string_view section, std::string_view key, std::string_view text) {
   if (!IsSettingName(section) || !IsSettingName(key)) return false;
+  EndReads();
   m_putSetting.Start();
   m_putSetting.BindText(1, section);
   m_putSetting.BindText(2, key);
@@ -138,6 +162,7 @@ bool NmStore::SetText(std::string_view section, std::string_view key, std::strin
 }
 
 bool NmStore::PutUnit(const UnitRecord& unit) {
+  EndReads();
   m_putUnit.Start();
   m_putUnit.BindText(1, unit.name);
   m_putUnit.BindText(2, unit.address);
@@ -154,6 +179,7 @@ bool NmStore::UnitAt(std::int64_t position, std::optional<UnitRecord>& unit) {
     unit.reset();
     return true;
   }
+  BeginReads();
   m_unitAt.Start();
   m_unitAt.BindInt(1, position);
   const int step = m_unitAt.Step();
@@ -177,6 +203,7 @@ bool NmStore::UnitAt(std::int64_t position, std::optional<UnitRecord>& unit) {
 }
 
 bool NmStore::Begin() {
+  EndReads();
   return m_database.Execute("BEGIN IMMEDIATE");
 }
 

@@ -10,8 +10,15 @@
 // Every write that returns true is committed with the journal in WAL mode and synchronous FULL: it
 // survives the process being killed and the machine losing power. All SQL is fixed text with
 // bound parameters. One NmStore per thread; not thread-safe.
+//
+// Reads share one read transaction until EndReads, or until it is kReadsShareFor old: a daemon
+// ends it whenever its loop is about to wait, so that a busy daemon takes SQLite's file locks a
+// few times a round instead of twice a read. Every write ends it first and commits alone, and the
+// reads after a write see it. So a read sees what other processes (an operator's sqlite3 shell)
+// committed at most kReadsShareFor ago, and nothing is held while the daemon is idle.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +29,8 @@
 #include "daemons/ktnmd/sqlite_statement.h"
 
 namespace ktnmd {
+
+constexpr std::chrono::milliseconds kReadsShareFor{20};
 
 // An integer as stored (a store edited by hand may hold any 64-bit value), or a text.
 using SettingValue = std::variant<std::int64_t, std::string>;
@@ -60,6 +69,9 @@ class NmStore {
   // The unit at `position` in name order (byte order, counting from 0); nullopt past the last.
   bool UnitAt(std::int64_t position, std::optional<UnitRecord>& unit);
 
+  // Ends the read transaction that the reads since the last call share, when there is one.
+  void EndReads();
+
   // Groups many writes into one commit (the import); Commit false means none of them stayed.
   bool Begin();
   bool Commit();
@@ -70,12 +82,18 @@ class NmStore {
  private:
   NmStore() = default;
   bool Prepare(std::string* error);
+  // Before a read: the shared read transaction, begun when none is open.
+  void BeginReads();
 
   SqliteDatabase m_database;
   SqliteStatement m_getSetting;
   SqliteStatement m_putSetting;
   SqliteStatement m_putUnit;
   SqliteStatement m_unitAt;
+  SqliteStatement m_beginReads;
+  SqliteStatement m_endReads;
+  bool m_readsOpen = false;
+  std::chrono::steady_clock::time_point m_readsBegan;
 };
 
 }  // namespace ktnmd

@@ -34,7 +34,7 @@ void SqliteStatement::Start() {
 }
 
 void SqliteStatement::BindText(int index, std::string_view text) {
-  sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 void SqliteStatement::BindBlob(int index, std::string_view bytes) {
@@ -43,7 +43,7 @@ void SqliteStatement::BindBlob(int index, std::string_view bytes) {
     sqlite3_bind_zeroblob(m_statement, index, 0);
     return;
   }
-  sqlite3_bind_blob64(m_statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+  sqlite3_bind_blob64(m_statement, index, bytes.data(), bytes.size(), SQLITE_STATIC);
 }
 
 void SqliteStatement::BindInt(int index, std::int64_t value) {

@@ -1,7 +1,8 @@
 #pragma once
 // Thin owners of a SQLite connection and a prepared statement. Values reach SQL only through bound
 // parameters. A statement is reset (and its bindings cleared) before every use, so one prepared
-// statement serves every call of its kind.
+// statement serves every call of its kind. Bound texts and blobs are not copied: their bytes must
+// stay valid until the statement has been stepped for the use they were bound for.
 
 #include <sqlite3.h>
 

@@ -135,6 +135,10 @@ void DaemonServer::CancelTimer(TimerId timer) {
   }
 }
 
+void DaemonServer::SetIdleCallback(std::function<void()> callback) {
+  m_onIdle = std::move(callback);
+}
+
 void DaemonServer::SetConnectionOpenedCallback(ConnectionCallback callback) {
   m_onOpened = std::move(callback);
 }
@@ -361,7 +365,13 @@ int DaemonServer::Run() {
       sources.push_back({Kind::Watch, static_cast<std::uint64_t>(fd)});
     }
 
-    const int ready = poll(fds.data(), fds.size(), PollTimeoutMilliseconds());
+    int ready = 0;
+    if (m_onIdle) {
+      // A look without waiting first: a busy loop goes on at once, an idle one says so.
+      ready = poll(fds.data(), fds.size(), 0);
+      if (ready == 0) m_onIdle();
+    }
+    if (ready == 0) ready = poll(fds.data(), fds.size(), PollTimeoutMilliseconds());
     if (ready < 0 && errno != EINTR) break;
     RunDueTimers();
     if (ready <= 0) continue;

@@ -76,6 +76,10 @@ class DaemonServer {
   TimerId AddTimer(std::chrono::milliseconds delay, std::function<void()> callback);
   void CancelTimer(TimerId timer);
 
+  // Runs each time the loop is about to wait, nothing being ready (a store ends the transaction
+  // that its reads shared while the daemon was busy, say).
+  void SetIdleCallback(std::function<void()> callback);
+
   // Lines for the daemon's log: the first newcomer refused at the limit, and the first one taken
   // again afterwards.
   void SetNoticeCallback(std::function<void(const std::string&)> callback);
@@ -133,6 +137,7 @@ class DaemonServer {
   TimerId m_nextTimerId = 1;
   ConnectionCallback m_onOpened;
   ConnectionCallback m_onClosed;
+  std::function<void()> m_onIdle;
   bool m_signalsRouted = false;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/qt/qt_message_box.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QObject>
 #include <QString>
 #include <cstdio>
 #include <utility>
@@ -29,8 +32,27 @@ QMessageBox::Icon QtIcon(BoxIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// A yes/no box has no way out but its two buttons, as on the original platform: Escape and the
+// window's close box do nothing, so that no answer is given that the operator did not choose.
+class NoEscape : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      return true;
+    if (event->type() == QEvent::Close && event->spontaneous()) {
+      event->ignore();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 // The buttons in the order the box shows them, with the answer of each; the last one is the
-// answer of Escape and of closing the window.
+// answer of Escape and of closing the window, where the box offers them.
 std::vector<std::pair<QMessageBox::StandardButton, int>> QtButtons(BoxButtons buttons) {
   switch (buttons) {
     case BoxButtons::kOk:
@@ -68,6 +90,8 @@ int ShowQtMessageBox(const MessageBoxRequest& request) {
   for (const auto& [button, answer] : buttons) box.addButton(button);
   box.setDefaultButton(buttons.front().first);
   box.setEscapeButton(buttons.back().first);
+  NoEscape noEscape;
+  if (ButtonsOf(request.style) == BoxButtons::kYesNo) box.installEventFilter(&noEscape);
   box.exec();
   const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
   for (const auto& [button, answer] : buttons)

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,7 +149,11 @@ TEST_F(EventReceiverTest, LogsTheWindowAndTheClassRegistrationOfEveryOpen) {
   ASSERT_TRUE(second.Open(0));
   EXPECT_EQ(second.Port(), m_ports.First() + 1);
   // The class exists after the first open of the process, whichever test made it.
-  const std::vector<std::string> messages = m_log.Messages();
+  // Each open logs the receive buffer it got as well (checked on its own below).
+  std::vector<std::string> messages = m_log.Messages();
+  std::erase_if(messages, [](const std::string& message) {
+    return message.starts_with("the KtEventRcvr receive buffer=");
+  });
   ASSERT_EQ(messages.size(), 4u);
   EXPECT_TRUE(messages[0] == "RegisterClass success" || messages[0] == "RegisterClass fails");
   const std::vector<std::string> expected = {
@@ -215,7 +222,7 @@ TEST_F(EventReceiverTest, ReceptionSwitchesOnlyWhenItChanges) {
   EXPECT_TRUE(receiver.IsNotifying());
 }
 
-TEST_F(EventReceiverTest, ReadsOneDatagramPerReadinessMessageEachInItsOwnReader) {
+TEST_F(EventReceiverTest, ReadsTheWaitingDatagramsOfAReadinessMessageEachInItsOwnReader) {
   m_ports.ReleaseFrom(0);
   EventReceiver receiver(m_ports.First(), m_ports.Last());
   ASSERT_TRUE(receiver.Open(0));
@@ -223,12 +230,95 @@ TEST_F(EventReceiverTest, ReadsOneDatagramPerReadinessMessageEachInItsOwnReader)
   UdpSocket sender;
   sender.SendTo(receiver.Port(), Bytes(5, 0xA1));
   sender.SendTo(receiver.Port(), Bytes(1024, 0xB2));
-  const std::vector<std::size_t> counts = WaitForDatagrams(m_sink, 2);
-  ASSERT_EQ(m_sink.datagrams.size(), 2u);
+  sender.SendTo(receiver.Port(), Bytes(1, 0xC3));
+  const std::vector<std::size_t> counts = WaitForDatagrams(m_sink, 3);
+  ASSERT_EQ(m_sink.datagrams.size(), 3u);
   EXPECT_EQ(m_sink.datagrams[0], Bytes(5, 0xA1));
   EXPECT_EQ(m_sink.datagrams[1], Bytes(1024, 0xB2));
+  EXPECT_EQ(m_sink.datagrams[2], Bytes(1, 0xC3));
   EXPECT_TRUE(m_sink.readersStartedAtTheirData);
-  for (std::size_t i = 1; i < counts.size(); ++i) EXPECT_LE(counts[i], counts[i - 1] + 1);
+  // All three were waiting when the first readiness message came.
+  ASSERT_FALSE(counts.empty());
+  EXPECT_EQ(counts[0], 3u);
+}
+
+TEST_F(EventReceiverTest, AReadinessMessageReadsNoMoreThanItsShare) {
+  m_ports.ReleaseFrom(0);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
+  ASSERT_TRUE(receiver.Open(0));
+  receiver.SetSink(&m_sink);
+  UdpSocket sender;
+  const std::size_t total = kDatagramsPerReadiness + 5;
+  for (std::size_t i = 0; i < total; ++i) sender.SendTo(receiver.Port(), Bytes(4, i & 0xFF));
+  const std::vector<std::size_t> counts = WaitForDatagrams(m_sink, total);
+  ASSERT_EQ(m_sink.datagrams.size(), total);
+  ASSERT_GE(counts.size(), 2u);
+  EXPECT_EQ(counts[0], static_cast<std::size_t>(kDatagramsPerReadiness));
+  for (std::size_t i = 0; i < total; ++i) EXPECT_EQ(m_sink.datagrams[i], Bytes(4, i & 0xFF));
+}
+
+// A handler that makes a request suspends reception while it waits; the datagrams behind the one
+// it handles wait too, until reception is on again.
+struct SuspendingSink : RecordingSink {
+  void Deliver(MessageReader& reader) override {
+    RecordingSink::Deliver(reader);
+    if (datagrams.size() == 1) SetEventReception(false);
+  }
+};
+
+TEST_F(EventReceiverTest, AHandlerThatSuspendsReceptionStopsTheReadingAtOnce) {
+  m_ports.ReleaseFrom(0);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
+  ASSERT_TRUE(receiver.Open(0));
+  SuspendingSink sink;
+  receiver.SetSink(&sink);
+  UdpSocket sender;
+  for (unsigned char i = 1; i <= 3; ++i) sender.SendTo(receiver.Port(), Bytes(4, i));
+  WaitForDatagrams(sink, 3, 300ms);
+  ASSERT_EQ(sink.datagrams.size(), 1u);
+  ASSERT_TRUE(SetEventReception(true));
+  WaitForDatagrams(sink, 3);
+  EXPECT_EQ(sink.datagrams,
+            (std::vector<std::vector<unsigned char>>{Bytes(4, 1), Bytes(4, 2), Bytes(4, 3)}));
+}
+
+// A handler that ends the receiver's client (the receiver with it) while datagrams still wait.
+struct DestroyingSink : RecordingSink {
+  std::unique_ptr<EventReceiver> receiver;
+  void Deliver(MessageReader& reader) override {
+    RecordingSink::Deliver(reader);
+    receiver.reset();
+  }
+};
+
+TEST_F(EventReceiverTest, AHandlerMayDestroyTheReceiverWhileDatagramsWait) {
+  m_ports.ReleaseFrom(0);
+  DestroyingSink sink;
+  sink.receiver = std::make_unique<EventReceiver>(m_ports.First(), m_ports.Last());
+  ASSERT_TRUE(sink.receiver->Open(0));
+  sink.receiver->SetSink(&sink);
+  UdpSocket sender;
+  const std::uint16_t port = sink.receiver->Port();
+  for (unsigned char i = 1; i <= 3; ++i) sender.SendTo(port, Bytes(4, i));
+  WaitForDatagrams(sink, 3, 300ms);
+  EXPECT_EQ(sink.datagrams.size(), 1u);
+  EXPECT_EQ(sink.receiver, nullptr);
+}
+
+TEST_F(EventReceiverTest, AsksForABurstSizedReceiveBufferAndLogsWhatItGot) {
+  m_ports.ReleaseFrom(0);
+  EventReceiver receiver(m_ports.First(), m_ports.Last());
+  ASSERT_TRUE(receiver.Open(0));
+  const std::string prefix = "the KtEventRcvr receive buffer=";
+  int logged = -1;
+  for (const std::string& message : m_log.Messages()) {
+    if (message.starts_with(prefix)) logged = std::atoi(message.c_str() + prefix.size());
+  }
+  // What a user may have: the kernel's cap, doubled for the kernel's bookkeeping.
+  int cap = 0;
+  std::ifstream("/proc/sys/net/core/rmem_max") >> cap;
+  ASSERT_GT(cap, 0);
+  EXPECT_EQ(logged, 2 * std::min(cap, kEventReceiveBufferBytes));
 }
 
 TEST_F(EventReceiverTest, ADatagramLargerThanTheBufferIsDroppedAndTheNextOneRead) {

@@ -1,6 +1,7 @@
 #include "settings_editor/gui/c_customization.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
@@ -25,6 +26,22 @@ constexpr char kScreenshotProgram[] = "pellaro";
 constexpr char kOkButtonName[] = "1";
 constexpr char kCancelButtonName[] = "2";
 constexpr char kHelpButtonName[] = "9";
+
+// +1 for a key that shows the next page, -1 for one that shows the page before, else 0.
+int PageStepOf(const QKeyEvent& event) {
+  if ((event.modifiers() & Qt::ControlModifier) == 0) return 0;
+  switch (event.key()) {
+    case Qt::Key_Tab:
+      return (event.modifiers() & Qt::ShiftModifier) != 0 ? -1 : 1;
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+      return -1;
+    case Qt::Key_PageDown:
+      return 1;
+    default:
+      return 0;
+  }
+}
 
 std::string ErrorText(const char* daemon, int code) {
   return std::string(daemon) + " Error: error = " + std::to_string(code);
@@ -133,6 +150,18 @@ void CCustomization::OnTabChanged(int page) {
   if (m_bookkeeping.TabChanged(page)) ScreenshotLater(page);
 }
 
+void CCustomization::keyPressEvent(QKeyEvent* event) {
+  // The tab control takes Ctrl+Tab only while the focus is on a page; these keys reach the sheet
+  // from its buttons, and from the pages' controls for Page Up and Page Down. The pages wrap.
+  const int step = PageStepOf(*event);
+  if (step == 0) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + kPageCount) % kPageCount);
+  event->accept();
+}
+
 void CCustomization::accept() {
   for (CPropertyPage* page : m_pages)
     if (page->HasControls()) page->OnOK();
@@ -171,10 +200,14 @@ void CCustomization::OnPmError(std::int32_t code) {
 }
 
 void CCustomization::OnCloseNow() {
+  // Both registrations outlive the sheet's window: an event during the save after OK, or while
+  // the program ends, finds no sheet to close.
+  if (!m_windowExists) return;
   m_cancelButton->click();
 }
 
 void CCustomization::OnPmActivate() {
+  if (!m_windowExists) return;
   platform::RestoreOrBringToFront(this);
 }
 

@@ -10,7 +10,8 @@
 // before it is on the screen; a page's controls are created on the page's first showing. OK runs
 // every existing page's OnOK in page order and closes; Cancel, the close box, Escape and
 // wm_CloseNow run every existing page's OnCancel (page 0 asks "Save Changes?") and close. Saving
-// after OK is the caller's, once the sheet has returned (SaveAfterOk).
+// after OK is the caller's, once the sheet has returned (SaveAfterOk); wm_CloseNow and
+// wm_PMActivate arriving then find no window and do nothing.
 //
 // The sheet's boxes (the pages' too) are owned by its window while the window exists, between its
 // initialisation and its closing, and have no owner before and after.
@@ -62,6 +63,11 @@ class CCustomization : public QDialog,
   void OnNmError(int code) override;
 
   void setVisible(bool visible) override;
+
+ protected:
+  // Ctrl+Tab and Ctrl+Page Down show the next page, Ctrl+Shift+Tab and Ctrl+Page Up the one
+  // before, wherever the focus is in the sheet.
+  void keyPressEvent(QKeyEvent* event) override;
 
  public slots:
   void accept() override;

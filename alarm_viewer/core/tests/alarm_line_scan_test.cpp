@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "alarm_viewer/core/alarm_keywords.h"
+#include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/alarm_record.h"
-#include "alarm_viewer/core/log_line_reader.h"
 #include "alarm_viewer/core/testing/recording_display.h"
 
 namespace {
@@ -19,10 +19,12 @@ std::vector<ScannedLine> Reference(std::string_view block) {
   while (!block.empty()) {
     const std::size_t lineFeed = block.find('\n');
     std::string_view line = block.substr(0, lineFeed);
+    std::size_t lineEnd = lineFeed == std::string_view::npos ? 0 : 1;
     if (lineFeed != std::string_view::npos && !line.empty() && line.back() == '\r') {
       line.remove_suffix(1);
+      lineEnd = 2;
     }
-    lines.push_back({line, KeywordBits(AlarmText(line)), IsLogMarker(line)});
+    lines.push_back({line, KeywordBits(AlarmText(line)), IsLogMarker(line), lineEnd});
     block.remove_prefix(lineFeed == std::string_view::npos ? block.size() : lineFeed + 1);
   }
   return lines;
@@ -52,6 +54,7 @@ void ExpectSame(const std::vector<ScannedLine>& scanned, const std::vector<Scann
     EXPECT_EQ(scanned[i].line, expected[i].line) << what << " line " << i;
     EXPECT_EQ(scanned[i].keywordBits, expected[i].keywordBits) << '"' << expected[i].line << '"';
     EXPECT_EQ(scanned[i].marker, expected[i].marker) << '"' << expected[i].line << '"';
+    EXPECT_EQ(scanned[i].lineEndLength, expected[i].lineEndLength) << what << " line " << i;
   }
 }
 
@@ -159,26 +162,28 @@ TEST(AlarmLineScanTest, WordsAndLineEndsAcrossTheReadersBlocks) {
   }
   platform::testing::TempDirectory dir;
   WriteFile(Slashed(dir) + "log", log);
-  LogLineReader reader;
-  ASSERT_TRUE(reader.Open(Slashed(dir) + "log"));
-  std::vector<std::string> lines;
-  std::vector<ScannedLine> facts;
-  ScannedLine out[256];
-  reader.ForEachBlock([&](std::string_view& unread, bool atEnd) {
-    while (const std::size_t count = ScanAlarmLines(unread, atEnd, out, std::size(out))) {
-      for (std::size_t i = 0; i < count; ++i) {
-        lines.emplace_back(out[i].line);
-        facts.push_back(out[i]);
-      }
-    }
-  });
-  const std::vector<ScannedLine> expected = Reference(log);
-  ASSERT_EQ(facts.size(), expected.size());
+  ViewerState state;
+  ASSERT_TRUE(ReadLogFile(state, Slashed(dir) + "log"));
+  std::vector<ScannedLine> expected = Reference(log);
+  std::erase_if(expected, [](const ScannedLine& line) { return line.marker; });
+  ASSERT_EQ(state.store.Count(AlarmCategory::All), expected.size());
+  std::size_t port = 0, dlci = 0, pu = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(lines[i], expected[i].line) << i;
-    ASSERT_EQ(facts[i].keywordBits, expected[i].keywordBits) << i;
-    ASSERT_EQ(facts[i].marker, expected[i].marker) << i;
+    ASSERT_EQ(state.store.Line(AlarmCategory::All, i), expected[i].line) << i;
+    const unsigned bits = expected[i].keywordBits;
+    if (bits & kPortBit) {
+      ASSERT_EQ(state.store.Line(AlarmCategory::Port, port++), expected[i].line);
+    }
+    if (bits & kDlciBit) {
+      ASSERT_EQ(state.store.Line(AlarmCategory::DLCI, dlci++), expected[i].line);
+    }
+    if (bits & kPuBit) {
+      ASSERT_EQ(state.store.Line(AlarmCategory::PU, pu++), expected[i].line);
+    }
   }
+  EXPECT_EQ(state.store.Count(AlarmCategory::Port), port);
+  EXPECT_EQ(state.store.Count(AlarmCategory::DLCI), dlci);
+  EXPECT_EQ(state.store.Count(AlarmCategory::PU), pu);
 }
 
 }  // namespace

@@ -3,21 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/testing/temp_directory.h"
 
 namespace {
 
 class ExportLineFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kt_export_XXXXXX").string();
-    m_directory = mkdtemp(pattern.data());
-    m_path = m_directory + "/LogAllFile.txt";
-  }
-  void TearDown() override { std::filesystem::remove_all(m_directory); }
-
   void Write(const std::string& bytes) {
     std::FILE* file = std::fopen(m_path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
@@ -32,8 +26,8 @@ class ExportLineFileTest : public testing::Test {
     return lines;
   }
 
-  std::string m_directory;
-  std::string m_path;
+  platform::testing::TempDirectory m_directory;
+  std::string m_path = m_directory.File("LogAllFile.txt");
 };
 
 struct ContentCase {
@@ -74,10 +68,10 @@ TEST_F(ExportLineFileTest, SkipPassesOverWholeLines) {
 
 TEST_F(ExportLineFileTest, MissingFileCannotBeOpenedOrCounted) {
   ExportLineFile file;
-  EXPECT_FALSE(file.Open(m_directory + "/missing.txt"));
+  EXPECT_FALSE(file.Open(m_directory.File("missing.txt")));
   std::string line;
   EXPECT_FALSE(file.Next(line));
-  EXPECT_EQ(CountExportLines(m_directory + "/missing.txt"), std::nullopt);
+  EXPECT_EQ(CountExportLines(m_directory.File("missing.txt")), std::nullopt);
 }
 
 }  // namespace

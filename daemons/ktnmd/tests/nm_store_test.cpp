@@ -52,6 +52,29 @@ TEST_F(NmStoreTest, NamesHoldingANulByteAreNoSettings) {
   EXPECT_FALSE(value.has_value());
 }
 
+TEST_F(NmStoreTest, ReadsShareATransactionUntilEndReadsAndAWriteEndsIt) {
+  ASSERT_TRUE(m_store->SetInteger("SNMP", "PollInterval", 1));
+  std::string error;
+  const std::unique_ptr<NmStore> other = NmStore::Open(m_dir.File("store.db"), &error);
+  ASSERT_NE(other, nullptr) << error;
+
+  EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::int64_t{1}));
+  // Another process may write while the reads of a round share their snapshot.
+  ASSERT_TRUE(other->SetInteger("SNMP", "PollInterval", 2));
+  EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::int64_t{1}));
+  m_store->EndReads();
+  EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::int64_t{2}));
+
+  // The store's own write, in the middle of a round, is committed at once and read back.
+  ASSERT_TRUE(m_store->SetInteger("SNMP", "PollInterval", 3));
+  EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::int64_t{3}));
+  std::optional<SettingValue> seen;
+  ASSERT_TRUE(other->GetSetting("SNMP", "PollInterval", seen));
+  EXPECT_EQ(seen, SettingValue(std::int64_t{3}));
+  m_store->EndReads();
+  m_store->EndReads();
+}
+
 TEST_F(NmStoreTest, WriteReplacesValueAndKind) {
   ASSERT_TRUE(m_store->SetText("CP", "LogFile", "two"));
   ASSERT_TRUE(m_store->SetInteger("CP", "LogFile", 2));

@@ -114,6 +114,30 @@ TEST_F(DaemonServerTest, ManyClientsEachGetTheirPipelinedRepliesInOrder) {
   }
 }
 
+TEST_F(DaemonServerTest, IdleCallbackRunsWhenNothingIsReadyAndNotBetweenReadyRequests) {
+  // Runs on the server's thread only, as the handler does.
+  int idleRounds = 0;
+  std::vector<int> seenByRequests;
+  m_server->SetIdleCallback([&] { ++idleRounds; });
+  m_dispatcher.Add(kEcho, [&](ConnectionId, MessageReader& in, ReplyWriter& out) {
+    std::int32_t value = 0;
+    if (!in.GetInt32(value)) return kResultShortRequest;
+    seenByRequests.push_back(idleRounds);
+    out.PutInt32(value);
+    return kResultSuccess;
+  });
+  StartServing();
+  testing::RawClient client;
+  ASSERT_TRUE(client.Connect(m_server->Port()));
+  ASSERT_TRUE(client.SendBytes(Burst(std::vector<Bytes>(10, EchoRequest(1)))));
+  for (int r = 0; r < 10; ++r) ASSERT_EQ(client.ReadFrame(), EchoReply(1));
+  std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(client.Call(EchoRequest(2)), EchoReply(2));
+  ASSERT_EQ(seenByRequests.size(), 11u);
+  for (int r = 1; r < 10; ++r) EXPECT_EQ(seenByRequests[r], seenByRequests[0]) << r;
+  EXPECT_GT(seenByRequests[10], seenByRequests[9]);
+}
+
 TEST_F(DaemonServerTest, RequestSentByteByByteIsAnsweredOnce) {
   StartServing();
   testing::RawClient client;

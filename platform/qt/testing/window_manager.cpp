@@ -1,12 +1,8 @@
 #include "platform/qt/testing/window_manager.h"
 
-#include <stdlib.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -59,11 +55,8 @@ bool WindowManager::Installed() {
 bool WindowManager::Start(const std::string& displayName) {
   const std::string program = FindOnPath("twm");
   if (program.empty()) return false;
-  std::string pattern = (std::filesystem::temp_directory_path() / "kt-twmrc-XXXXXX").string();
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) return false;
-  close(fd);
-  m_configPath = pattern;
+  m_configDirectory = std::make_unique<TempDirectory>();
+  m_configPath = m_configDirectory->File("twmrc");
   std::ofstream(m_configPath) << kConfig;
   m_pid = SpawnTiedChild({program, "-display", displayName, "-f", m_configPath});
   if (m_pid < 0) return false;
@@ -83,7 +76,7 @@ bool WindowManager::Start(const std::string& displayName) {
 void WindowManager::Stop() {
   EndAndReap(m_pid);
   m_pid = -1;
-  if (!m_configPath.empty()) std::remove(m_configPath.c_str());
+  m_configDirectory.reset();
   m_configPath.clear();
 }
 

@@ -7,7 +7,10 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
+
+#include "platform/testing/temp_directory.h"
 
 namespace platform::testing {
 
@@ -27,6 +30,7 @@ class WindowManager {
 
  private:
   pid_t m_pid = -1;
+  std::unique_ptr<TempDirectory> m_configDirectory;
   std::string m_configPath;
 };
 

@@ -250,6 +250,26 @@ TEST_F(CustomizationSheetTest, PageLeftAndShownAgainKeepsItsEdits) {
   EXPECT_EQ(Field(0, 1001)->text(), "60");
 }
 
+TEST_F(CustomizationSheetTest, ControlTabAndControlPageKeysChangePagesWhereverTheFocusIs) {
+  StartDaemons();
+  OpenSheet();
+  QPushButton* cancel = SheetButton("2");
+  const auto press = [this](QWidget* focus, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    focus->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focus, key, modifiers);
+    return m_sheet->Tabs()->currentIndex();
+  };
+  ASSERT_EQ(press(cancel, Qt::Key_Tab, Qt::ControlModifier), 1);
+  EXPECT_EQ(Field(1, 1017)->text(), "10") << "filled at its first showing";
+  EXPECT_EQ(press(Field(1, 1017), Qt::Key_PageDown, Qt::ControlModifier), 2);
+  EXPECT_EQ(press(Button(2, 1023), Qt::Key_PageUp, Qt::ControlModifier), 1);
+  EXPECT_EQ(press(cancel, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), 0);
+  EXPECT_EQ(press(cancel, Qt::Key_PageUp, Qt::ControlModifier), 5) << "the pages wrap";
+  EXPECT_EQ(press(SheetButton("1"), Qt::Key_PageDown, Qt::ControlModifier), 0);
+  EXPECT_FALSE(m_result.has_value());
+  EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
 struct CancelCase {
   const char* name;
   bool edit;
@@ -353,6 +373,28 @@ TEST_F(CustomizationSheetTest, ActivateEventRestoresTheMinimisedSheet) {
   EXPECT_TRUE(QTest::qWaitFor([this] { return !m_sheet->isMinimized(); }));
   EXPECT_TRUE(m_sheet->isVisible());
   EXPECT_FALSE(m_result.has_value());
+}
+
+// The program still runs, and takes events, while it saves after OK (an "Nm Error" box waits
+// there); the sheet is closed by then, and an event for it changes nothing.
+TEST_F(CustomizationSheetTest, EventsAfterTheSheetClosedThroughOkAskNothingAndShowNothing) {
+  StartDaemons();
+  OpenSheet();
+  Type(0, 1001, "90");
+  m_sheet->showMinimized();
+  QTest::keyClick(Field(0, 1001), Qt::Key_Return);
+  ASSERT_EQ(m_result, QDialog::Accepted);
+  m_boxes.Clear();
+  m_boxes.AddAnswers({platform::kAnswerYes});
+  ASSERT_EQ(m_daemons.SendEditorEvent("wm_PMActivate"), 1);
+  ASSERT_EQ(m_daemons.SendEditorEvent("wm_CloseNow"), 1);
+  QTest::qWait(300);
+  EXPECT_TRUE(m_boxes.Boxes().empty()) << BoxTexts()[0];
+  EXPECT_FALSE(m_sheet->isVisible());
+  EXPECT_EQ(m_result, QDialog::Accepted);
+  EXPECT_EQ(m_daemons.StoredInt("SNMP", "PollInterval"), std::nullopt);
+  SaveIfAccepted();
+  EXPECT_EQ(m_daemons.StoredInt("SNMP", "PollInterval"), 90);
 }
 
 TEST_F(CustomizationSheetTest, HelpOpensThePagesDocumentWithTheHelpViewer) {

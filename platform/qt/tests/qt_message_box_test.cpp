@@ -112,6 +112,23 @@ TEST_F(QtMessageBoxTest, ButtonsIconsAndAnswersOfEveryStyle) {
   }
 }
 
+// Escape does nothing on a yes/no box: the box stays open until a button is clicked.
+TEST_F(QtMessageBoxTest, EscapeDoesNotAnswerAYesNoBox) {
+  bool openAfterEscape = false;
+  QTimer::singleShot(5, [&openAfterEscape] {
+    QMessageBox* box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTimer::singleShot(20, [&openAfterEscape] {
+      QMessageBox* stillOpen = OpenBox();
+      openAfterEscape = stillOpen != nullptr && stillOpen->isVisible();
+      if (stillOpen != nullptr) stillOpen->button(QMessageBox::Yes)->click();
+    });
+  });
+  EXPECT_EQ(ShowMessageBox("Save Changes?", "     ", kBoxYesNo | kBoxIconQuestion), kAnswerYes);
+  EXPECT_TRUE(openAfterEscape);
+}
+
 TEST_F(QtMessageBoxTest, CaptionIsTheTitleExactlyAndTheOwnerIsTheParent) {
   QWidget owner;
   owner.show();

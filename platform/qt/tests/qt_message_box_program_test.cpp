@@ -131,7 +131,8 @@ TEST_F(RealBoxOnX, TitleIsTheCaptionAndKeysAnswer) {
     const char* key;
     int answer;
   } cases[] = {
-      {"     ", "'^     $'", kBoxYesNo | kBoxIconQuestion, "Escape", kAnswerNo},
+      // Escape does not answer a yes/no box; Return then gives its default, Yes.
+      {"     ", "'^     $'", kBoxYesNo | kBoxIconQuestion, "Escape Return", kAnswerYes},
       {"Kestrix", "'^Kestrix$'", kBoxOkCancel, "Return", kAnswerOk},
       {"Save [*] now", "'^Save \\[\\*\\] now$'", kBoxYesNoCancel | kBoxIconWarning, "Escape",
        kAnswerCancel},
