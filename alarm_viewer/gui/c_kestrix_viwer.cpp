@@ -327,9 +327,6 @@ void CKestrixViwer::ScrollFormForKey(int code) {
 void CKestrixViwer::OnDayActivated(int index) {
   m_frame->RunAction(
       [&] { SelectDay(m_frame->State(), index, CurrentYear(), m_frame->Settings(), *this); });
-  // A day chosen while this one's read waited for the network manager was read after it: the box
-  // shows the day whose file is shown, not the one this call began with.
-  SelectDayEntry(m_frame->State().read.currentDay);
 }
 
 void CKestrixViwer::OnSetAlarmFilter() {
