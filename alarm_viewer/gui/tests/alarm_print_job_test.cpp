@@ -18,6 +18,7 @@
 #include "daemons/testing/text_files.h"
 #include "pdf_printout.h"
 #include "platform/qt/print_target.h"
+#include "platform/qt/testing/test_application.h"
 #include "platform/testing/recorded_message_boxes.h"
 #include "platform/testing/temp_directory.h"
 
@@ -27,11 +28,7 @@ using platform::testing::TempDirectory;
 using print_testing::ExpectPrintout;
 
 QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "alarm_print_job_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  return platform::testing::TestApplication();
 }
 
 // Export lines of the sample store's units, of many lengths on both sides of 64 bytes.
