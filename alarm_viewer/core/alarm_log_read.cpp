@@ -138,7 +138,9 @@ void SelectDay(ViewerState& state, int weekday, int currentYear, AlarmLogSetting
   ReadLog(state, settings, display);
   display.SetScrollRange(state.page.t);
   display.SetScrollThumb(state.page.t);
-  display.SelectDayEntry(weekday);
+  // A day chosen while this day's read waited for the network manager was read after it: the box
+  // shows the day whose file is shown, not the one this call began with.
+  display.SelectDayEntry(state.read.currentDay);
 }
 
 void StartViewer(ViewerState& state, std::string_view unitParameter, const std::tm& today,

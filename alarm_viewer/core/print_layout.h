@@ -16,8 +16,8 @@
 // callers cannot tell from a true -1).
 int MulDiv(int a, int b, int c);
 
-// The print font's pixel height: its 12 points (120 tenths) scaled with the printer's horizontal
-// resolution in dots per inch.
+// The print font's cell height in pixels: its 12 points (120 tenths) scaled with the printer's
+// horizontal resolution in dots per inch.
 int PrintFontPixelHeight(int horizontalDpi);
 
 // The height left for lines: the page less a top offset above and the same again below.

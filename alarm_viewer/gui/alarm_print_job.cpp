@@ -30,16 +30,29 @@ struct PrinterPage {
   int lineHeight = 0;
 };
 
-QFont MakePrintFont(const QFont& fontTemplate, const QPrinter& printer) {
-  QFont font(fontTemplate);
-  font.setPixelSize(std::max(1, PrintFontPixelHeight(printer.logicalDpiX())));
-  return font;
-}
-
+// The height of one line of the font on the printer, measured on the sample line.
 int LineHeight(const QFont& font, QPrinter& printer) {
   return QFontMetrics(font, &printer)
       .boundingRect(QRect(), Qt::TextSingleLine, QString::fromLatin1(kLineHeightSample))
       .height();
+}
+
+// The print font's height is a cell height (ascent plus descent), as a positive font height is on
+// the original platform; Qt's pixel size is the em, which is smaller than the cell. So the font is
+// the largest size whose line, as the job measures it, is no higher than the cell.
+QFont MakePrintFont(const QFont& fontTemplate, QPrinter& printer) {
+  const int cellHeight = std::max(1, PrintFontPixelHeight(printer.logicalDpiX()));
+  QFont font(fontTemplate);
+  font.setPixelSize(cellHeight);
+  const int fullCell = LineHeight(font, printer);
+  if (fullCell <= cellHeight) return font;
+  // Cells grow in proportion to the size: start just above the proportional size and step down.
+  for (int pixels = std::min(cellHeight - 1, cellHeight * cellHeight / fullCell + 1); pixels > 1;
+       --pixels) {
+    font.setPixelSize(pixels);
+    if (LineHeight(font, printer) <= cellHeight) break;
+  }
+  return font;
 }
 
 PrinterPage MeasurePage(const QFont& printFont, QPrinter& printer) {

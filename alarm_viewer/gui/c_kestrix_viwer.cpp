@@ -1,5 +1,6 @@
 #include "alarm_viewer/gui/c_kestrix_viwer.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -42,6 +43,8 @@ constexpr ListColumn kListColumns[] = {
 
 // A wheel notch scrolls as many lines as the original platform's default does.
 constexpr int kWheelLines = 3;
+// The wheel's delta of one notch.
+constexpr int kWheelNotch = 120;
 
 QString FromLog(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -158,8 +161,12 @@ void CKestrixViwer::BuildForm() {
   connect(setUnitFilter, &QPushButton::clicked, this, &CKestrixViwer::OnSetUnitFilter);
   connect(m_pager, &QScrollBar::actionTriggered, this, &CKestrixViwer::OnPagerAction);
   connect(m_pager, &QScrollBar::sliderReleased, this, &CKestrixViwer::OnPagerReleased);
-  connect(m_list, &QTableWidget::itemSelectionChanged, this,
-          [this] { OnListItemChanged(m_frame->State(), *this); });
+  // A row's change of state (the operator's selection) or of text (a page filled, whatever
+  // filled it) is the list's item-change notification: the scroll bar follows the category that
+  // the page now shows, whose count may have changed under an unchanged page size.
+  const auto itemChanged = [this] { OnListItemChanged(m_frame->State(), *this); };
+  connect(m_list, &QTableWidget::itemSelectionChanged, this, itemChanged);
+  connect(m_list->model(), &QAbstractItemModel::rowsInserted, this, itemChanged);
   connect(print, &QPushButton::clicked, this, &CKestrixViwer::OnPrint);
   connect(refresh, &QPushButton::clicked, this, [this] {
     m_frame->RunAction([this] { ReadLog(m_frame->State(), m_frame->Settings(), *this); });
@@ -257,7 +264,10 @@ void CKestrixViwer::OnPagerReleased() {
 
 bool CKestrixViwer::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Wheel && (watched == m_pager || watched == m_list->viewport())) {
-    const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+    // Small steps (a touchpad's) add up to whole notches.
+    m_wheelDelta += static_cast<QWheelEvent*>(event)->angleDelta().y();
+    const int steps = m_wheelDelta / kWheelNotch;
+    m_wheelDelta -= steps * kWheelNotch;
     const int code = steps > 0 ? kScrollLineUp : kScrollLineDown;
     for (int line = 0; line < std::abs(steps) * kWheelLines; ++line)
       m_frame->RunAction([&] { ScrollListPage(m_frame->State(), *this, code, 0); });

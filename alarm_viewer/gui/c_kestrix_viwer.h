@@ -71,5 +71,7 @@ class CKestrixViwer : public QScrollArea, public AlarmDisplay {
   QScrollBar* m_pager = nullptr;
   QLabel* m_countLabel = nullptr;
   QFont m_labelFont;
+  // The wheel's delta not yet turned into lines.
+  int m_wheelDelta = 0;
   std::unique_ptr<AlarmPrintJob> m_printJob;
 };

@@ -18,6 +18,7 @@
 #include "daemons/testing/text_files.h"
 #include "pdf_printout.h"
 #include "platform/qt/print_target.h"
+#include "platform/qt/testing/test_application.h"
 #include "platform/testing/recorded_message_boxes.h"
 #include "platform/testing/temp_directory.h"
 
@@ -27,11 +28,7 @@ using platform::testing::TempDirectory;
 using print_testing::ExpectPrintout;
 
 QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "alarm_print_job_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication application(argc, argv);
-  return application;
+  return platform::testing::TestApplication();
 }
 
 // Export lines of the sample store's units, of many lengths on both sides of 64 bytes.
@@ -117,6 +114,14 @@ TEST_F(AlarmPrintJobTest, EveryExportedLineIsPrintedOnceOnPagesOfWholeLines) {
   const std::string pdf = m_dir.File("printout.pdf");
   EXPECT_EQ(Print(pdf), AlarmPrintOutcome::Printed);
   ExpectPrintout(pdf, lines);
+  // The print font's cell is MulDiv(120, 300, 720) = 50 pixels high, and the lines follow each
+  // other at the height measured with it.
+  const std::vector<print_testing::LineBox> boxes = print_testing::PageLineBoxes(pdf, 1);
+  ASSERT_GE(boxes.size(), 2u);
+  const double pitch =
+      (boxes.back().top - boxes.front().top) / (boxes.size() - 1) * print_testing::kPixelsPerPoint;
+  EXPECT_LE(pitch, 50.01);
+  EXPECT_GE(pitch, 45.0);
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 

@@ -74,13 +74,23 @@ TEST_F(DialogsTest, LevelDialogCancelKeepsThePageAndTheNextPageDownUsesTheNewLev
   ASSERT_EQ(texts.size(), 20u);
   EXPECT_EQ(texts.front(), "Port 042");
   EXPECT_EQ(texts.back(), "Port 099");
-  // The opening after the cancel shows the flags as the clicks left them.
+  // The refilled page's rows tell the scroll bar the count of the category it now pages.
+  EXPECT_EQ(Pager()->maximum(), 14);
+  EXPECT_EQ(Pager()->value(), 14);
+  // The opening after the cancel shows the flags as the clicks left them; unchecked and cancelled
+  // again, the scroll bar pages through all 100 and its thumb can reach them.
   WhenDialogOpens("132", [&](QDialog* dialog) {
-    EXPECT_TRUE(dialog->findChild<QCheckBox*>("1013")->isChecked());
+    auto* port = dialog->findChild<QCheckBox*>("1013");
+    EXPECT_TRUE(port->isChecked());
     EXPECT_FALSE(dialog->findChild<QCheckBox*>("1014")->isChecked());
+    QTest::mouseClick(port, Qt::LeftButton);
     DialogButton(dialog, 2)->click();
   });
   Button(6)->click();
+  Pager()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(FirstRowText(), "Alarm 034");
+  EXPECT_EQ(Pager()->maximum(), 80);
+  EXPECT_EQ(Pager()->value(), 34);
 }
 
 TEST_F(DialogsTest, UnitDialogListsTheDaemonsUnitsSortedAndSelectsTheFilterCaseBlind) {

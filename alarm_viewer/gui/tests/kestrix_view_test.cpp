@@ -1,6 +1,8 @@
 // The form view against real daemons: the start-up read with and without a unit parameter, the
 // pager's worked numbers through the scroll bar and the keys, the day box, empty and missing logs.
 
+#include <signal.h>
+
 #include <QComboBox>
 #include <QFontInfo>
 #include <QWheelEvent>
@@ -140,6 +142,12 @@ TEST_F(ViewTest, AWheelNotchOverThePagerOrTheListScrollsThreeLines) {
   EXPECT_EQ(FirstRowText(), Numbered(71));
   wheel(List()->viewport(), -120);
   EXPECT_EQ(Pager()->value(), 74);
+  // A touchpad sends a notch in small steps: they add up to one.
+  for (int step = 0; step < 7; ++step) wheel(Pager(), -15);
+  EXPECT_EQ(Pager()->value(), 74);
+  wheel(Pager(), -15);
+  EXPECT_EQ(Pager()->value(), 77);
+  EXPECT_EQ(FirstRowText(), Numbered(77));
 }
 
 TEST_F(ViewTest, TheThreeLabelsShareTheFixedPitchLabelFont) {
@@ -213,6 +221,25 @@ TEST_F(ViewTest, TheDayBoxReadsTheChosenDayAndShowsItsLastPage) {
   EXPECT_EQ(FirstRowText(), Numbered(30));
   EXPECT_EQ(Pager()->value(), 30);
   EXPECT_EQ(Pager()->maximum(), 30);
+}
+
+TEST_F(ViewTest, ADayChosenWhileAReadWaitsIsReadAfterItAndStaysInTheDayBox) {
+  WriteLog(kWednesday + 1, NumberedAlarms(50));
+  WriteLog(kWednesday + 2, NumberedAlarms(20));
+  Start("", 20);
+  auto* dayBox = View()->findChild<QComboBox*>("1001");
+  dayBox->setFocus();
+  // The network manager holds Thursday's read until Friday has been chosen.
+  ASSERT_TRUE(s_nmd->Process().Signal(SIGSTOP));
+  QTimer::singleShot(100, m_frame.get(), [&] {
+    QTest::keyClick(dayBox, Qt::Key_Down);
+    s_nmd->Process().Signal(SIGCONT);
+  });
+  QTest::keyClick(dayBox, Qt::Key_Down);
+  s_nmd->Process().Signal(SIGCONT);
+  EXPECT_EQ(Label("65535"), "20  Alarms");
+  EXPECT_EQ(dayBox->currentText(), "Friday");
+  EXPECT_EQ(m_frame->State().read.currentDay, kWednesday + 2);
 }
 
 TEST_F(ViewTest, AMissingOrEmptyLogShowsNoAlarms) {

@@ -29,8 +29,7 @@
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/text_files.h"
-#include "platform/message_facility.h"
-#include "platform/qt/qt_message_facility.h"
+#include "platform/qt/testing/test_application.h"
 #include "platform/testing/recorded_message_boxes.h"
 #include "platform/testing/temp_directory.h"
 #include "runtime/pm_client.h"
@@ -43,15 +42,7 @@ using platform::testing::TempDirectory;
 constexpr int kWednesday = 3;
 
 inline QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "kestrix_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* application = [] {
-    auto* made = new QApplication(argc, argv);
-    platform::InstallFacility(platform::MakeQtMessageFacility());
-    return made;
-  }();
-  return *application;
+  return platform::testing::ProgramTestApplication();
 }
 
 // A line in the alarm logger's columns: date, time, unit padded to 8, text, TAB, element.

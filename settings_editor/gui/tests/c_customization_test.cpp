@@ -27,13 +27,13 @@
 #include "daemons/testing/text_files.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/testing/test_application.h"
 #include "platform/testing/recorded_message_boxes.h"
 #include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/recorded_request.h"
-#include "settings_editor/gui/testing/editor_application.h"
 #include "settings_editor/gui/testing/editor_daemons.h"
 
 namespace {
@@ -56,7 +56,7 @@ class IgnoredNmErrors : public NmErrorHandler {
 class CustomizationSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    editor_testing::EditorApplication();
+    platform::testing::ProgramTestApplication();
     // The log lines then carry no display column.
     unsetenv("DISPLAY");
   }
