@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "alarm_viewer/core/alarm_pager.h"
+#include "bench/quiet_viewer.h"
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/text_files.h"
@@ -88,18 +89,6 @@ class FileWatch {
   int m_fd;
   int m_watch;
 };
-
-long long PeakKilobytes(pid_t pid) {
-  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-  if (!status) return -1;
-  char line[256];
-  long long kilobytes = -1;
-  while (std::fgets(line, sizeof line, status)) {
-    if (std::sscanf(line, "VmHWM: %lld kB", &kilobytes) == 1) break;
-  }
-  std::fclose(status);
-  return kilobytes;
-}
 
 struct Rounds {
   std::vector<double> values;
@@ -209,7 +198,7 @@ KestrixRound TimeKestrix(const Installation& installation) {
   }
   if (watch.WaitFor(shot, std::chrono::seconds(60))) {
     round.seconds = Seconds(Clock::now() - start);
-    round.peakKilobytes = PeakKilobytes(kestrix.Pid());
+    round.peakKilobytes = bench_viewer::PeakKilobytes(std::to_string(kestrix.Pid()));
   }
   RunProgram(
       {KT_KTCTL_PATH, "pm", "send-event", std::to_string(kViewerProgramNumber), "wm_CloseNow"},

@@ -33,6 +33,7 @@
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "bench/goal_check.h"
+#include "bench/quiet_viewer.h"
 #include "platform/testing/temp_directory.h"
 #include "tools/sample_logs/alarm_sample_logs.h"
 
@@ -40,42 +41,16 @@ extern char** environ;
 
 namespace {
 
+using bench_viewer::GivenDirectory;
+using bench_viewer::NoDisplay;
+using bench_viewer::PeakKilobytes;
+
 constexpr int kMonday = 1;
 constexpr const char* kReadChildOption = "--read-log-child";
 
-// The display of a viewer without a window: it only answers the page size.
-class NoDisplay : public AlarmDisplay {
- public:
-  void SelectDayEntry(int) override {}
-  void ClearList() override {}
-  void AddRow(std::int64_t, const AlarmRecord& record) override {
-    benchmark::DoNotOptimize(record.text.data());
-  }
-  std::int64_t RowsPerPage() override { return 20; }
-  void ShowScrollBar(bool) override {}
-  void SetScrollRange(std::int64_t) override {}
-  void SetScrollThumb(std::int64_t) override {}
-  void ShowCountLabel(std::string_view) override {}
-  void ShowDateLabel(std::string_view) override {}
-  void ShowCaption(std::string_view) override {}
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
-};
-
-// The installation directory given directly instead of asked from the network manager.
-class GivenDirectory : public AlarmLogSettings {
- public:
-  explicit GivenDirectory(std::string directory) : m_directory(std::move(directory)) {}
-  std::string InstallDirectory() override { return m_directory; }
-  std::string BaseName() override { return kDefaultBaseName; }
-
- private:
-  std::string m_directory;
-};
-
 std::size_t ReadDay(const std::string& installDirectory) {
   GivenDirectory settings(installDirectory);
-  NoDisplay display;
+  NoDisplay display(20);
   ViewerState state;
   state.read.currentDay = kMonday;
   state.read.referenceYear = 2024;
@@ -325,30 +300,16 @@ void BM_Goals(benchmark::State& state) {
 }
 BENCHMARK(BM_Goals)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// VmHWM belongs to the process's own address space; ru_maxrss would carry over what the spawning
-// process had before the exec.
-long long OwnPeakKilobytes() {
-  std::FILE* status = std::fopen("/proc/self/status", "r");
-  if (!status) return -1;
-  char line[256];
-  long long kilobytes = -1;
-  while (std::fgets(line, sizeof line, status)) {
-    if (std::sscanf(line, "VmHWM: %lld kB", &kilobytes) == 1) break;
-  }
-  std::fclose(status);
-  return kilobytes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // The measuring child: its own peak before the read, the peak after it, the read's time.
   if (argc == 3 && std::strcmp(argv[1], kReadChildOption) == 0) {
-    const long long before = OwnPeakKilobytes();
+    const long long before = PeakKilobytes("self");
     const auto start = std::chrono::steady_clock::now();
     const std::size_t kept = ReadDay(argv[2]);
     const double ms = Seconds(std::chrono::steady_clock::now() - start) * 1e3;
-    std::printf("%lld %lld %.1f\n", before, OwnPeakKilobytes(), ms);
+    std::printf("%lld %lld %.1f\n", before, PeakKilobytes("self"), ms);
     return kept > 0 ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);
