@@ -1,21 +1,8 @@
 #include "platform/dialog_base_units.h"
 
-#include <cstdint>
-#include <cstdlib>
+#include "platform/mul_div.h"
 
 namespace platform {
-namespace {
-
-// number * numerator / denominator in 64 bits, rounded to the nearest, halves away from zero.
-int MulDiv(int number, int numerator, int denominator) {
-  if (denominator == 0) return -1;
-  const std::int64_t product = static_cast<std::int64_t>(number) * numerator;
-  const std::int64_t magnitude =
-      (std::llabs(product) + std::abs(denominator) / 2) / std::abs(denominator);
-  return static_cast<int>((product < 0) != (denominator < 0) ? -magnitude : magnitude);
-}
-
-}  // namespace
 
 int AverageCharWidth(int summedWidthOfLetters) {
   return (summedWidthOfLetters / 26 + 1) / 2;

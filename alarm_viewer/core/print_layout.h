@@ -11,11 +11,6 @@
 
 #include <cstdint>
 
-// a * b / c without overflow of the product, rounded to the nearest integer with halves away from
-// zero. -1 when c is 0 or when the result does not fit in an int (the platform's own answer, which
-// callers cannot tell from a true -1).
-int MulDiv(int a, int b, int c);
-
 // The print font's cell height in pixels: its 12 points (120 tenths) scaled with the printer's
 // horizontal resolution in dots per inch.
 int PrintFontPixelHeight(int horizontalDpi);
