@@ -13,6 +13,7 @@
 #include "alarm_viewer/core/export_line_file.h"
 #include "alarm_viewer/core/print_layout.h"
 #include "platform/message_box.h"
+#include "platform/qt/cell_height_font.h"
 #include "platform/qt/print_target.h"
 #include "platform/qt/qt_message_box.h"
 
@@ -37,21 +38,12 @@ int LineHeight(const QFont& font, QPrinter& printer) {
       .height();
 }
 
-// The print font's height is a cell height (ascent plus descent), as a positive font height is on
-// the original platform; Qt's pixel size is the em, which is smaller than the cell. So the font is
-// the largest size whose line, as the job measures it, is no higher than the cell.
+// The print font's height is a cell height, its line as the job measures it.
 QFont MakePrintFont(const QFont& fontTemplate, QPrinter& printer) {
   const int cellHeight = std::max(1, PrintFontPixelHeight(printer.logicalDpiX()));
   QFont font(fontTemplate);
-  font.setPixelSize(cellHeight);
-  const int fullCell = LineHeight(font, printer);
-  if (fullCell <= cellHeight) return font;
-  // Cells grow in proportion to the size: start just above the proportional size and step down.
-  for (int pixels = std::min(cellHeight - 1, cellHeight * cellHeight / fullCell + 1); pixels > 1;
-       --pixels) {
-    font.setPixelSize(pixels);
-    if (LineHeight(font, printer) <= cellHeight) break;
-  }
+  platform::FitPixelSizeToCell(
+      font, cellHeight, [&printer](const QFont& sized) { return LineHeight(sized, printer); });
   return font;
 }
 

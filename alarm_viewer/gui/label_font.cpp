@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 
+#include "platform/qt/cell_height_font.h"
+
 namespace {
 
 constexpr int kCellHeight = 16;
@@ -16,12 +18,8 @@ QFont MakeLabelFont() {
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
   font.setWeight(static_cast<QFont::Weight>(kWeight));
-  // A cell height is ascent plus descent, which Qt's pixel size (the em) does not fix: take the
-  // largest size whose cell fits.
-  for (int pixels = kCellHeight; pixels > 1; --pixels) {
-    font.setPixelSize(pixels);
-    if (QFontMetrics(font).height() <= kCellHeight) break;
-  }
+  platform::FitPixelSizeToCell(font, kCellHeight,
+                               [](const QFont& sized) { return QFontMetrics(sized).height(); });
   const int width = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
   if (width > 0 && width != kCharWidth) font.setStretch(kCharWidth * 100 / width);
   return font;
