@@ -23,10 +23,10 @@
 #include "alarm_viewer/gui/c_unit_filter_dlg.h"
 #include "alarm_viewer/gui/label_font.h"
 #include "alarm_viewer/gui/pager_scroll_action.h"
-#include "alarm_viewer/gui/template_control.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/print_target.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/template_control.h"
 
 namespace {
 
@@ -100,27 +100,28 @@ void CKestrixViwer::BuildForm() {
   m_form->setFixedSize(platform::DialogRectToPixels(units, 0, 0, kFormWidth, kFormHeight).size());
 
   auto* form = m_form;
-  m_dateLabel =
-      PlaceControl(new QLabel(QStringLiteral("May 04, 1998"), form), units, 1006, 7, 12, 103, 10);
-  m_dayBox = PlaceControl(new QComboBox(form), units, 1001, 7, 31, 64, 77);
-  auto* clearFilters = PlaceControl(new QPushButton(QStringLiteral("Clear Filters"), form), units,
-                                    4, 84, 29, 52, 14);
-  auto* setAlarmFilter = PlaceControl(new QPushButton(QStringLiteral("Set Alarm Filter"), form),
-                                      units, 6, 141, 9, 52, 14);
-  auto* setUnitFilter = PlaceControl(new QPushButton(QStringLiteral("Set Unit Filter"), form),
-                                     units, 5, 141, 29, 52, 14);
-  m_infoLabel =
-      PlaceControl(new QLabel(QStringLiteral("Static"), form), units, 1008, 201, 8, 144, 35);
-  m_list = PlaceControl(new QTableWidget(form), units, 1000, 7, 52, 330, 176);
-  m_pager = PlaceControl(new QScrollBar(Qt::Vertical, form), units, 1017, 339, 52, 13, 176);
-  m_countLabel =
-      PlaceControl(new QLabel(QStringLiteral(" 10  Alarms"), form), units, -1, 13, 231, 70, 15);
-  auto* print =
-      PlaceControl(new QPushButton(QStringLiteral("&Print"), form), units, 3, 91, 232, 59, 14);
-  auto* refresh = PlaceControl(new QPushButton(QStringLiteral("&Refresh"), form), units, 1009, 169,
-                               232, 59, 14);
-  auto* exit =
-      PlaceControl(new QPushButton(QStringLiteral("&Exit"), form), units, 1007, 246, 232, 59, 14);
+  m_dateLabel = platform::PlaceControl(new QLabel(QStringLiteral("May 04, 1998"), form), units,
+                                       1006, 7, 12, 103, 10);
+  m_dayBox = platform::PlaceControl(new QComboBox(form), units, 1001, 7, 31, 64, 77);
+  auto* clearFilters = platform::PlaceControl(
+      new QPushButton(QStringLiteral("Clear Filters"), form), units, 4, 84, 29, 52, 14);
+  auto* setAlarmFilter = platform::PlaceControl(
+      new QPushButton(QStringLiteral("Set Alarm Filter"), form), units, 6, 141, 9, 52, 14);
+  auto* setUnitFilter = platform::PlaceControl(
+      new QPushButton(QStringLiteral("Set Unit Filter"), form), units, 5, 141, 29, 52, 14);
+  m_infoLabel = platform::PlaceControl(new QLabel(QStringLiteral("Static"), form), units, 1008, 201,
+                                       8, 144, 35);
+  m_list = platform::PlaceControl(new QTableWidget(form), units, 1000, 7, 52, 330, 176);
+  m_pager =
+      platform::PlaceControl(new QScrollBar(Qt::Vertical, form), units, 1017, 339, 52, 13, 176);
+  m_countLabel = platform::PlaceControl(new QLabel(QStringLiteral(" 10  Alarms"), form), units, -1,
+                                        13, 231, 70, 15);
+  auto* print = platform::PlaceControl(new QPushButton(QStringLiteral("&Print"), form), units, 3,
+                                       91, 232, 59, 14);
+  auto* refresh = platform::PlaceControl(new QPushButton(QStringLiteral("&Refresh"), form), units,
+                                         1009, 169, 232, 59, 14);
+  auto* exit = platform::PlaceControl(new QPushButton(QStringLiteral("&Exit"), form), units, 1007,
+                                      246, 232, 59, 14);
 
   // The template's height of a combo box includes its dropped-down list; the closed box is as
   // high as its font makes it.

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "alarm_viewer/gui/template_control.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/screenshot.h"
+#include "platform/qt/template_control.h"
 
 namespace {
 
@@ -25,20 +25,22 @@ CLevelFilterDlg::CLevelFilterDlg(QWidget* parent, LevelFlags& flags)
   const platform::DialogBaseUnits units = platform::MeasureDialogBaseUnits(dialogFont);
   setFixedSize(platform::DialogRectToPixels(units, 0, 0, kDialogWidth, kDialogHeight).size());
 
-  auto* port =
-      PlaceControl(new QCheckBox(QStringLiteral("Port Alarms"), this), units, 1013, 9, 14, 51, 10);
-  auto* dlci =
-      PlaceControl(new QCheckBox(QStringLiteral("DLCI Alarms"), this), units, 1015, 72, 15, 55, 10);
-  auto* pu =
-      PlaceControl(new QCheckBox(QStringLiteral("PU ALarms"), this), units, 1014, 138, 15, 51, 10);
-  auto* hint = PlaceControl(new QLabel(QStringLiteral("Check one or both boxes above if you wish "
-                                                      "to view  Port/PU/DLCI level  alarms, or "
-                                                      "any combination."),
-                                       this),
-                            units, -1, 7, 50, 191, 30);
-  auto* ok = PlaceControl(new QPushButton(QStringLiteral("OK"), this), units, 1, 7, 85, 50, 14);
-  auto* cancel =
-      PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), units, 2, 148, 85, 50, 14);
+  auto* port = platform::PlaceControl(new QCheckBox(QStringLiteral("Port Alarms"), this), units,
+                                      1013, 9, 14, 51, 10);
+  auto* dlci = platform::PlaceControl(new QCheckBox(QStringLiteral("DLCI Alarms"), this), units,
+                                      1015, 72, 15, 55, 10);
+  auto* pu = platform::PlaceControl(new QCheckBox(QStringLiteral("PU ALarms"), this), units, 1014,
+                                    138, 15, 51, 10);
+  auto* hint =
+      platform::PlaceControl(new QLabel(QStringLiteral("Check one or both boxes above if you wish "
+                                                       "to view  Port/PU/DLCI level  alarms, or "
+                                                       "any combination."),
+                                        this),
+                             units, -1, 7, 50, 191, 30);
+  auto* ok =
+      platform::PlaceControl(new QPushButton(QStringLiteral("OK"), this), units, 1, 7, 85, 50, 14);
+  auto* cancel = platform::PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), units, 2,
+                                        148, 85, 50, 14);
 
   hint->setWordWrap(true);
   hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -9,9 +9,9 @@
 #include "alarm_viewer/core/unit_name.h"
 #include "alarm_viewer/gui/c_main_frame.h"
 #include "alarm_viewer/gui/simple_combo_box.h"
-#include "alarm_viewer/gui/template_control.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/screenshot.h"
+#include "platform/qt/template_control.h"
 
 namespace {
 
@@ -30,13 +30,15 @@ CUnitFilterDlg::CUnitFilterDlg(QWidget* parent, CMainFrame& frame)
   const platform::DialogBaseUnits units = platform::MeasureDialogBaseUnits(dialogFont);
   setFixedSize(platform::DialogRectToPixels(units, 0, 0, kDialogWidth, kDialogHeight).size());
 
-  PlaceControl(new QGroupBox(QStringLiteral("Name"), this), units, -1, 7, 7, 105, 109);
-  m_names = PlaceControl(new SimpleComboBox(this), units, 1015, 7, 18, 104, 97);
-  PlaceControl(new QGroupBox(QStringLiteral("Description"), this), units, -1, 114, 7, 142, 109);
-  PlaceControl(new QLineEdit(this), units, 1016, 114, 18, 142, 96);
-  auto* ok = PlaceControl(new QPushButton(QStringLiteral("OK"), this), units, 1, 60, 119, 50, 14);
-  auto* cancel =
-      PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), units, 2, 128, 119, 50, 14);
+  platform::PlaceControl(new QGroupBox(QStringLiteral("Name"), this), units, -1, 7, 7, 105, 109);
+  m_names = platform::PlaceControl(new SimpleComboBox(this), units, 1015, 7, 18, 104, 97);
+  platform::PlaceControl(new QGroupBox(QStringLiteral("Description"), this), units, -1, 114, 7, 142,
+                         109);
+  platform::PlaceControl(new QLineEdit(this), units, 1016, 114, 18, 142, 96);
+  auto* ok = platform::PlaceControl(new QPushButton(QStringLiteral("OK"), this), units, 1, 60, 119,
+                                    50, 14);
+  auto* cancel = platform::PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), units, 2,
+                                        128, 119, 50, 14);
 
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &CUnitFilterDlg::AcceptSelected);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/template_control.h"
 #include "settings_editor/core/template_text.h"
 #include "settings_editor/gui/field_edit.h"
 #include "settings_editor/gui/plain_radio_button.h"
@@ -72,7 +73,7 @@ void CreateTemplateControls(QWidget* page, std::span<const ControlTemplate> cont
   for (const ControlTemplate& control : controls) {
     QWidget* widget = CreateControl(control, page, lastField);
     if (widget == nullptr) continue;
-    if (control.id != 0) widget->setObjectName(QString::number(control.id));
+    if (control.id != 0) widget->setObjectName(platform::ControlName(control.id));
     if (auto* upDown = qobject_cast<UpDownControl*>(widget)) {
       upDown->AttachToBuddy(platform::DialogXToPixels(units, kSpinWidthDialogUnits));
       continue;

@@ -10,15 +10,19 @@
 
 class QWidget;
 
+namespace platform {
+
 QString ControlName(int id);
 
-void PlaceWidget(QWidget* control, const platform::DialogBaseUnits& units, int id, int x, int y,
-                 int width, int height);
+void PlaceWidget(QWidget* control, const DialogBaseUnits& units, int id, int x, int y, int width,
+                 int height);
 
 // PlaceWidget that hands the control back, so that a template's table reads as one call per row.
 template <typename Control>
-Control* PlaceControl(Control* control, const platform::DialogBaseUnits& units, int id, int x,
-                      int y, int width, int height) {
+Control* PlaceControl(Control* control, const DialogBaseUnits& units, int id, int x, int y,
+                      int width, int height) {
   PlaceWidget(control, units, id, x, y, width, height);
   return control;
 }
+
+}  // namespace platform
