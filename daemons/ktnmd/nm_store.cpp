@@ -100,6 +100,7 @@ void NmStore::BeginReads() {
 void NmStore::EndReads() {
   if (!m_readsOpen) return;
   m_readsOpen = false;
+  m_memo.Clear();
   m_endReads.Start();
   // A read transaction that SQLite ended itself (after a failed read) has nothing to commit.
   if (m_endReads.Step() != SQLITE_DONE && !sqlite3_get_autocommit(m_database.Handle()))
@@ -117,27 +118,38 @@ bool NmStore::GetSetting(std::string_view section, std::string_view key,
     return true;
   }
   BeginReads();
+  if (m_readsOpen) {
+    if (const std::optional<SettingValue>* known = m_memo.Find(section, key)) {
+      value = *known;
+      return true;
+    }
+  }
   m_getSetting.Start();
   m_getSetting.BindText(1, section);
   m_getSetting.BindText(2, key);
   const int step = m_getSetting.Step();
   if (step == SQLITE_DONE) {
     value.reset();
-    return true;
-  }
-  if (step != SQLITE_ROW) return false;
-  switch (m_getSetting.ColumnType(0)) {
-    case SQLITE_INTEGER:
-      value = m_getSetting.ColumnInt(0);
-      break;
-    case SQLITE_NULL:
-      value.reset();
-      break;
-    default:
-      value = m_getSetting.ColumnBytes(0);
-      break;
+  } else if (step == SQLITE_ROW) {
+    switch (m_getSetting.ColumnType(0)) {
+      case SQLITE_INTEGER:
+        value = m_getSetting.ColumnInt(0);
+        break;
+      case SQLITE_NULL:
+        value.reset();
+        break;
+      default:
+        value = m_getSetting.ColumnBytes(0);
+        break;
+    }
+  } else {
+    // SQLite may have ended the transaction itself: the next read starts a fresh one.
+    m_getSetting.Start();
+    EndReads();
+    return false;
   }
   m_getSetting.Start();
+  if (m_readsOpen) m_memo.Remember(section, key, value);
   return true;
 }
 

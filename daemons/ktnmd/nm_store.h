@@ -15,7 +15,9 @@
 // ends it whenever its loop is about to wait, so that a busy daemon takes SQLite's file locks a
 // few times a round instead of twice a read. Every write ends it first and commits alone, and the
 // reads after a write see it. So a read sees what other processes (an operator's sqlite3 shell)
-// committed at most kReadsShareFor ago, and nothing is held while the daemon is idle.
+// committed at most kReadsShareFor ago, and nothing is held while the daemon is idle. Within one
+// read transaction a repeated setting read is answered from the transaction's memo (the snapshot
+// cannot have changed), so a busy daemon runs each setting's statement once per transaction.
 
 #include <array>
 #include <chrono>
@@ -26,14 +28,13 @@
 #include <string_view>
 #include <variant>
 
+#include "daemons/ktnmd/setting_value.h"
+#include "daemons/ktnmd/snapshot_setting_memo.h"
 #include "daemons/ktnmd/sqlite_statement.h"
 
 namespace ktnmd {
 
 constexpr std::chrono::milliseconds kReadsShareFor{20};
-
-// An integer as stored (a store edited by hand may hold any 64-bit value), or a text.
-using SettingValue = std::variant<std::int64_t, std::string>;
 
 constexpr int kUnitDlciCount = 5;
 
@@ -94,6 +95,8 @@ class NmStore {
   SqliteStatement m_endReads;
   bool m_readsOpen = false;
   std::chrono::steady_clock::time_point m_readsBegan;
+  // The setting reads of the open read transaction; empty while none is open.
+  SnapshotSettingMemo m_memo;
 };
 
 }  // namespace ktnmd

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "daemons/testing/text_files.h"
 #include "platform/testing/temp_directory.h"
 
@@ -73,6 +75,27 @@ TEST_F(NmStoreTest, ReadsShareATransactionUntilEndReadsAndAWriteEndsIt) {
   EXPECT_EQ(seen, SettingValue(std::int64_t{3}));
   m_store->EndReads();
   m_store->EndReads();
+}
+
+TEST_F(NmStoreTest, RepeatedReadsOfASnapshotAnswerAsTheStoreDoes) {
+  std::string error;
+  const std::unique_ptr<NmStore> other = NmStore::Open(m_dir.File("store.db"), &error);
+  ASSERT_NE(other, nullptr) << error;
+  ASSERT_TRUE(m_store->SetInteger("SNMP", "PollInterval", 1));
+
+  EXPECT_FALSE(Get("SNMP", "QueryRetry").has_value());
+  EXPECT_EQ(Get("snmp", "POLLINTERVAL"), SettingValue(std::int64_t{1}));
+  // Nothing found is an answer of the snapshot too, until the store's own write ends it.
+  ASSERT_TRUE(m_store->SetInteger("SNMP", "QueryRetry", 4));
+  EXPECT_EQ(Get("Snmp", "queryretry"), SettingValue(std::int64_t{4}));
+
+  // A busy daemon never calls EndReads: the snapshot still ages out.
+  EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::int64_t{1}));
+  ASSERT_TRUE(other->SetText("SNMP", "PollInterval", "2"));
+  other->EndReads();
+  EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::int64_t{1}));
+  std::this_thread::sleep_for(kReadsShareFor + std::chrono::milliseconds(5));
+  EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::string("2")));
 }
 
 TEST_F(NmStoreTest, WriteReplacesValueAndKind) {
