@@ -2,11 +2,18 @@
 // the poll when a message is posted or a condition re-armed from elsewhere. Readiness is turned
 // into queued messages only while the queue is empty, i.e. when the thread would block, so a
 // condition is observed in the state the program left it in.
+//
+// The eventfd is written only while the facility's thread is in (or about to enter) its poll: a
+// post or re-arm from the thread itself, or from another thread while this one is busy, is seen by
+// the look at the queue and the armed conditions that comes before every poll. An RPC call would
+// otherwise pay a write for its own post, one for its read's re-arm and a read and a poll more to
+// drain them.
 
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -112,24 +119,36 @@ class PollMessageFacility final : public MessageFacility {
   }
 
  private:
+  // After a change that the poll must see (a message queued, a condition armed): the change is
+  // made first, under its mutex, and only then is m_polling read. Gather sets m_polling before it
+  // takes those mutexes to look, so either it sees the change or the change sees m_polling.
   void Wake() {
+    if (!m_polling.load()) return;
     std::uint64_t one = 1;
     if (m_wakeFd >= 0) (void)!write(m_wakeFd, &one, sizeof one);
   }
 
   // One poll over the wake-up and every socket with an armed condition; what it finds is queued.
   void Gather(int waitMs) {
-    std::vector<pollfd> fds;
-    fds.push_back(pollfd{m_wakeFd, POLLIN, 0});
+    m_fds.clear();
+    m_fds.push_back(pollfd{m_wakeFd, POLLIN, 0});
+    m_polling.store(true);
+    // A message posted since the caller's look would not wake the poll any more.
+    if (!m_queue.Empty()) {
+      m_polling.store(false);
+      return;
+    }
     {
       std::lock_guard lock(m_socketsMutex);
       for (const auto& [socket, watch] : m_sockets) {
-        short events = PollEventsFor(watch.readiness);
-        if (events != 0) fds.push_back(pollfd{socket, events, 0});
+        short events = PolledEvents(watch.readiness);
+        if (events != 0) m_fds.push_back(pollfd{socket, events, 0});
       }
     }
-    int ready = poll(fds.data(), fds.size(), waitMs);
+    int ready = poll(m_fds.data(), m_fds.size(), waitMs);
+    m_polling.store(false);
     if (ready <= 0) return;  // timeout or EINTR: the caller looks at its deadline again
+    std::vector<pollfd>& fds = m_fds;
     if (fds[0].revents) {
       std::uint64_t count = 0;
       (void)!read(m_wakeFd, &count, sizeof count);
@@ -141,7 +160,7 @@ class PollMessageFacility final : public MessageFacility {
       if (found == m_sockets.end()) continue;  // forgotten by another thread meanwhile
       SocketWatch& watch = found->second;
       for (const ReadinessNotice& notice :
-           ObserveSocket(fds[i].fd, watch.readiness, fds[i].revents)) {
+           ObserveSocket(fds[i].fd, watch.readiness, fds[i].events, fds[i].revents)) {
         m_queue.Push(Message{watch.window, watch.message, static_cast<WParam>(fds[i].fd),
                              ReadinessLParam(notice)},
                      fds[i].fd);
@@ -153,6 +172,10 @@ class PollMessageFacility final : public MessageFacility {
   std::mutex m_socketsMutex;  // re-arming may come from any thread that reads a socket
   std::map<int, SocketWatch> m_sockets;
   int m_wakeFd = -1;
+  // The facility's thread is in Gather, from before its last look until its poll has returned.
+  std::atomic<bool> m_polling{false};
+  // Gather's poll set, kept between calls so that a call allocates nothing.
+  std::vector<pollfd> m_fds;
 };
 
 }  // namespace

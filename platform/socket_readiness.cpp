@@ -42,6 +42,11 @@ short PollEventsFor(const SocketReadiness& readiness) {
   return events;
 }
 
+short PolledEvents(const SocketReadiness& readiness) {
+  const short events = PollEventsFor(readiness);
+  return readiness.stream && (events & POLLIN) ? static_cast<short>(events | POLLRDHUP) : events;
+}
+
 bool NeedsPeek(const SocketReadiness& readiness, short revents) {
   return readiness.stream && (revents & POLLIN);
 }
@@ -93,10 +98,20 @@ bool IsStreamSocket(int socket) {
   return getsockopt(socket, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_STREAM;
 }
 
-std::vector<ReadinessNotice> ObserveSocket(int socket, SocketReadiness& readiness, short revents) {
+std::vector<ReadinessNotice> ObserveSocket(int socket, SocketReadiness& readiness, short polled,
+                                           short revents) {
   StreamPeek peek = StreamPeek::kNotPeeked;
   int error = 0;
-  if (NeedsPeek(readiness, revents)) {
+  // Input with neither the end nor a hang-up beside it, where the poll would have shown them.
+  const bool onlyData =
+      (polled & POLLRDHUP) && (revents & POLLIN) && !(revents & (POLLRDHUP | kHangUpEvents));
+  // POLLRDHUP asked only to spare the peek must not count as the end before the data is read: it
+  // stands for input, which the peek tells apart.
+  if (!(PollEventsFor(readiness) & POLLRDHUP) && (revents & POLLRDHUP))
+    revents = static_cast<short>((revents & ~POLLRDHUP) | POLLIN);
+  if (NeedsPeek(readiness, revents) && onlyData) {
+    peek = StreamPeek::kData;
+  } else if (NeedsPeek(readiness, revents)) {
     char byte = 0;
     ssize_t peeked = recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     if (peeked > 0) {

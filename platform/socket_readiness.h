@@ -43,6 +43,10 @@ SocketReadiness SelectReadiness(unsigned events, bool stream);
 bool RearmReadiness(SocketReadiness& readiness, unsigned event);
 // The poll(2) events that the armed conditions need; 0 means "do not poll this socket".
 short PollEventsFor(const SocketReadiness& readiness);
+// What a facility asks poll(2) for: PollEventsFor's events, and for a stream that is watched for
+// input, POLLRDHUP as well. Input reported without it is data (the stream has not ended), which
+// needs no peek to tell it from the end.
+short PolledEvents(const SocketReadiness& readiness);
 // Whether a poll result needs a peek (a stream with input waiting) before TakeReadiness.
 bool NeedsPeek(const SocketReadiness& readiness, short revents);
 // The messages that a poll result gives, in order; disarms what it reports. `error` is the
@@ -55,8 +59,10 @@ bool IsStreamSocket(int socket);
 // What every selection does first: false when `socket` is no open descriptor; otherwise the socket
 // is made non-blocking.
 bool MakeNonBlocking(int socket);
-// Peeks when needed, reads the pending error, and applies TakeReadiness.
-std::vector<ReadinessNotice> ObserveSocket(int socket, SocketReadiness& readiness, short revents);
+// Peeks when needed, reads the pending error, and applies TakeReadiness to the result of a poll
+// that asked for `polled` (PolledEvents of the readiness then).
+std::vector<ReadinessNotice> ObserveSocket(int socket, SocketReadiness& readiness, short polled,
+                                           short revents);
 // The lParam of a readiness message.
 inline LParam ReadinessLParam(const ReadinessNotice& notice) {
   return static_cast<LParam>(notice.code | ((static_cast<unsigned>(notice.error) & 0xFFFF) << 16));

@@ -233,9 +233,10 @@ class QtMessageFacility final : public MessageFacility {
     auto found = m_sockets.find(socket);
     if (found == m_sockets.end()) return;
     Watch& watch = found->second;
-    pollfd polled{socket, PollEventsFor(watch.readiness), 0};
+    pollfd polled{socket, PolledEvents(watch.readiness), 0};
     if (polled.events != 0 && poll(&polled, 1, 0) > 0) {
-      for (const ReadinessNotice& notice : ObserveSocket(socket, watch.readiness, polled.revents)) {
+      for (const ReadinessNotice& notice :
+           ObserveSocket(socket, watch.readiness, polled.events, polled.revents)) {
         Enqueue(Message{watch.window, watch.message, static_cast<WParam>(socket),
                         ReadinessLParam(notice)},
                 socket);
