@@ -7,74 +7,41 @@
 //   so never reaches the disk;
 // - throughput with 16 client threads at once, each on its own raw connection, against ktnmd and
 //   against framing_peer (the same server, framing and dispatch, no store).
-// BM_Goals prints two goals from alternating rounds: NmGetIntSetting at most 1.3 times the plain
-// round trip, and ktnmd's reads with 16 clients at least 0.9 times framing_peer's.
+// BM_Goals prints two goals, each judged on the median of 9 rounds:
+// - NmGetIntSetting at most 1.3 times the plain round trip: a round is 5000 round trips each way,
+//   taken in alternating slices of 50 (A B B A ...) from the same thread to the same ktnmd, and
+//   its ratio is the one total time over the other;
+// - ktnmd's reads with 16 clients at least 0.9 times framing_peer's: a round gives each server
+//   1 s in alternating slices of 50 ms, with the same 16 client threads switching together
+//   between their two connections (bench/alternating_readers.h).
+// Slices this short put the machine's other load on both sides of a round alike, which whole
+// seconds taken one after the other did not.
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <thread>
-#include <vector>
+#include <optional>
 
-#include "bench/blocking_socket_io.h"
+#include "bench/alternating_readers.h"
+#include "bench/alternating_slices.h"
+#include "bench/blocking_frame_client.h"
 #include "bench/goal_check.h"
-#include "daemons/server/reply_writer.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
 #include "daemons/testing/text_files.h"
-#include "platform/sockets.h"
 #include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 
 namespace {
-
-using bench::ReadAll;
-using bench::SendAll;
 
 using daemons::testing::Bytes;
 
 std::uint16_t gNmPort = 0;
 std::uint16_t gPeerPort = 0;
 
-// One blocking connection that sends a fixed request frame and reads one reply per round trip.
-class BlockingClient {
- public:
-  BlockingClient(std::uint16_t port, const Bytes& body) {
-    m_frame = daemons::FrameOf(body);
-    m_fd = platform::ConnectedLoopbackSocket(port);
-    const int on = 1;
-    if (m_fd >= 0) ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  }
-  ~BlockingClient() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  bool Connected() const { return m_fd >= 0; }
-  void SetRequest(const Bytes& body) { m_frame = daemons::FrameOf(body); }
-  // False on a broken connection or a reply that is not a success.
-  bool RoundTrip() {
-    unsigned char prefix[4];
-    if (!SendAll(m_fd, m_frame.data(), m_frame.size()) || !ReadAll(m_fd, prefix, 4)) return false;
-    const std::size_t length = (std::size_t{prefix[0]} << 24) | (std::size_t{prefix[1]} << 16) |
-                               (std::size_t{prefix[2]} << 8) | std::size_t{prefix[3]};
-    if (length < 4 || length > sizeof m_reply) return false;
-    if (!ReadAll(m_fd, m_reply, length)) return false;
-    return m_reply[0] == 0 && m_reply[1] == 0 && m_reply[2] == 0 && m_reply[3] == 0;
-  }
-
- private:
-  int m_fd = -1;
-  Bytes m_frame;
-  unsigned char m_reply[32768];
-};
+using bench::BlockingFrameClient;
 
 bool RuntimeRoundTrip() {
   return NmGetIntSetting("SNMP", "PollInterval", 60) == 75;
@@ -97,7 +64,7 @@ Bytes ReadRequest() {
 }
 
 void RawRoundTrips(benchmark::State& state, std::uint16_t port, const Bytes& request) {
-  BlockingClient client(port, request);
+  BlockingFrameClient client(port, request);
   if (!client.Connected()) {
     state.SkipWithError("cannot connect to the daemon");
     return;
@@ -119,7 +86,7 @@ void BM_PlainSocketGetInt(benchmark::State& state) {
 BENCHMARK(BM_PlainSocketGetInt)->MinTime(1.0)->UseRealTime();
 
 void BM_PlainSocketDurableSetInt(benchmark::State& state) {
-  BlockingClient client(gNmPort, daemons::testing::SetIntRequest("Bench", "Written", 0));
+  BlockingFrameClient client(gNmPort, daemons::testing::SetIntRequest("Bench", "Written", 0));
   if (!client.Connected()) {
     state.SkipWithError("cannot connect to ktnmd");
     return;
@@ -153,73 +120,56 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Round trips per second of `clients` threads, each on its own connection, for `seconds`; 0 when
-// a connection or a round trip failed.
-double ReadsPerSecond(std::uint16_t port, int clients, double seconds) {
-  std::vector<std::unique_ptr<BlockingClient>> connections;
-  for (int i = 0; i < clients; ++i) {
-    connections.push_back(std::make_unique<BlockingClient>(port, ReadRequest()));
-    if (!connections.back()->Connected()) return 0;
-  }
-  std::atomic<bool> stop{false};
-  std::atomic<bool> failed{false};
-  std::atomic<long> total{0};
-  std::vector<std::thread> threads;
-  const Clock::time_point start = Clock::now();
-  for (auto& connection : connections) {
-    threads.emplace_back([&, client = connection.get()] {
-      long count = 0;
-      while (!stop.load(std::memory_order_relaxed)) {
-        if (!client->RoundTrip()) {
-          failed = true;
-          break;
-        }
-        ++count;
-      }
-      total += count;
-    });
-  }
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  stop = true;
-  for (std::thread& thread : threads) thread.join();
-  const double elapsed = SecondsSince(start);
-  return failed ? 0 : static_cast<double>(total) / elapsed;
-}
+struct RoundTripSeconds {
+  double runtime = 0;
+  double plain = 0;
+};
 
-template <typename RoundTrip>
-double SecondsFor(int count, RoundTrip&& roundTrip) {
-  const Clock::time_point start = Clock::now();
-  for (int i = 0; i < count; ++i) {
-    if (!roundTrip()) return -1;
+// `count` round trips each way in alternating slices of `slice`; nullopt when one failed.
+std::optional<RoundTripSeconds> AlternatingRoundTrips(BlockingFrameClient& plain, int count,
+                                                      int slice) {
+  RoundTripSeconds seconds;
+  for (int i = 0; i < 2 * count / slice; ++i) {
+    const bool runtime = bench::FirstSideTakesSlice(i);
+    const Clock::time_point start = Clock::now();
+    for (int trip = 0; trip < slice; ++trip) {
+      if (!(runtime ? RuntimeRoundTrip() : plain.RoundTrip())) return std::nullopt;
+    }
+    (runtime ? seconds.runtime : seconds.plain) += SecondsSince(start);
   }
-  return SecondsSince(start);
+  return seconds;
 }
 
 void BM_Goals(benchmark::State& state) {
   constexpr int kRounds = 9;
   constexpr int kRoundTrips = 5000;
+  constexpr int kRoundTripSlice = 50;
   constexpr int kClients = 16;
-  constexpr double kThroughputSeconds = 1.0;
-  BlockingClient plain(gNmPort, ReadRequest());
-  if (!plain.Connected()) {
-    state.SkipWithError("cannot connect to ktnmd");
+  constexpr int kReadSlices = 20;
+  constexpr auto kReadSlice = std::chrono::milliseconds(50);
+  BlockingFrameClient plain(gNmPort, ReadRequest());
+  bench::AlternatingReaders readers(gNmPort, gPeerPort, kClients, ReadRequest());
+  if (!plain.Connected() || !readers.Connected()) {
+    state.SkipWithError("cannot connect to the daemons");
     return;
   }
   bench::GoalRatios rpc, reads;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      const double runtimeSeconds = SecondsFor(kRoundTrips, RuntimeRoundTrip);
-      const double plainSeconds = SecondsFor(kRoundTrips, [&] { return plain.RoundTrip(); });
-      const double nmReads = ReadsPerSecond(gNmPort, kClients, kThroughputSeconds);
-      const double peerReads = ReadsPerSecond(gPeerPort, kClients, kThroughputSeconds);
-      if (runtimeSeconds < 0 || plainSeconds < 0 || nmReads == 0 || peerReads == 0) {
+      const std::optional<RoundTripSeconds> trips =
+          AlternatingRoundTrips(plain, kRoundTrips, kRoundTripSlice);
+      const std::optional<bench::ReadRates> rates = readers.Measure(kReadSlices, kReadSlice);
+      if (!trips || !rates) {
         state.SkipWithError("a round trip failed");
         return;
       }
-      rpc.Add(runtimeSeconds / plainSeconds);
-      reads.Add(nmReads / peerReads);
-      std::printf("round %d: ktnmd %.0f reads/s, framing_peer %.0f reads/s\n", round + 1, nmReads,
-                  peerReads);
+      rpc.Add(trips->runtime / trips->plain);
+      reads.Add(rates->first / rates->second);
+      std::printf(
+          "round %d: NmGetIntSetting %.1f us, plain %.1f us; ktnmd %.0f reads/s, framing_peer "
+          "%.0f reads/s\n",
+          round + 1, 1e6 * trips->runtime / kRoundTrips, 1e6 * trips->plain / kRoundTrips,
+          rates->first, rates->second);
     }
   }
   state.counters["rpc_ratio_median"] = rpc.Median();
