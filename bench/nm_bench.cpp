@@ -15,7 +15,9 @@
 //   1 s in alternating slices of 50 ms, with the same 16 client threads switching together
 //   between their two connections (bench/alternating_readers.h).
 // Slices this short put the machine's other load on both sides of a round alike, which whole
-// seconds taken one after the other did not.
+// seconds taken one after the other did not. Both daemons run on one CPU, the last this program
+// may use, and this program's threads on the others (bench/shared_server_cpu.h), so that neither
+// server has a CPU to itself while the other shares one with another program.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,7 @@
 #include "bench/alternating_slices.h"
 #include "bench/blocking_frame_client.h"
 #include "bench/goal_check.h"
+#include "bench/shared_server_cpu.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
 #include "daemons/testing/text_files.h"
@@ -201,6 +204,13 @@ int main(int argc, char** argv) {
   }
   gNmPort = daemon.Port();
   gPeerPort = peer.Port();
+  if (const std::optional<int> cpu =
+          bench::SeparateServersFromClients({daemon.Process().Pid(), peer.Process().Pid()})) {
+    std::printf("ktnmd and framing_peer run on CPU %d, the benchmark's threads on the others\n",
+                *cpu);
+  } else {
+    std::printf("ktnmd and framing_peer run where the system puts them\n");
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   peer.Stop();
