@@ -265,14 +265,12 @@ void DaemonServer::ServeFrames(ConnectionId id) {
     // The rest waits until the client has read enough: a few bytes of requests can ask for
     // megabytes of replies.
     if (connection->OutputPending() >= kOutputHighWater) return;
-    std::optional<std::vector<unsigned char>> body = connection->frames.Next();
-    if (!body) break;
-    const std::vector<unsigned char> reply = m_dispatcher.Dispatch(id, *body);
+    if (!connection->frames.Next(m_request)) break;
+    m_dispatcher.DispatchFrame(id, m_request, m_results, m_replyFrame);
     // A handler may have closed its own connection.
     connection = Find(id);
     if (connection == nullptr) return;
-    const std::vector<unsigned char> frame = FrameOf(reply);
-    connection->output.insert(connection->output.end(), frame.begin(), frame.end());
+    connection->output.insert(connection->output.end(), m_replyFrame.begin(), m_replyFrame.end());
   }
   Connection* connection = Find(id);
   if (connection != nullptr && connection->frames.Broken()) {

@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "daemons/server/procedure_dispatcher.h"
 #include "daemons/server/wake_pipe.h"
@@ -139,6 +140,11 @@ class DaemonServer {
   ConnectionCallback m_onClosed;
   std::function<void()> m_onIdle;
   bool m_signalsRouted = false;
+  // The request being served and its reply, kept from request to request so that serving one
+  // allocates nothing once they have grown to the daemon's usual sizes.
+  std::vector<unsigned char> m_request;
+  ReplyWriter m_results;
+  std::vector<unsigned char> m_replyFrame;
 };
 
 }  // namespace daemons

@@ -40,10 +40,21 @@ class ProcedureDispatcher {
   void Add(std::int32_t procedure, ProcedureHandler handler);
   bool Has(std::int32_t procedure) const { return m_handlers.count(procedure) != 0; }
 
+  // The reply body for one request body.
   std::vector<unsigned char> Dispatch(ConnectionId connection,
                                       const std::vector<unsigned char>& body) const;
+  // The same reply as a whole frame (its length prefix, then the body) in `frame`. `results` is
+  // the handlers' scratch space. Both keep their capacity from call to call: a server that passes
+  // the same ones for every request allocates nothing for its replies.
+  void DispatchFrame(ConnectionId connection, const std::vector<unsigned char>& body,
+                     ReplyWriter& results, std::vector<unsigned char>& frame) const;
 
  private:
+  // The result code; `results` holds the results that go with it (none for a code that the
+  // dispatcher gives itself).
+  std::int32_t Answer(ConnectionId connection, const std::vector<unsigned char>& body,
+                      ReplyWriter& results) const;
+
   std::map<std::int32_t, ProcedureHandler> m_handlers;
 };
 

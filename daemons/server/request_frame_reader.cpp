@@ -30,17 +30,23 @@ bool RequestFrameReader::FrameReady() const {
 }
 
 std::optional<std::vector<unsigned char>> RequestFrameReader::Next() {
-  if (m_broken || Pending() < kPrefixSize) return std::nullopt;
+  std::vector<unsigned char> body;
+  if (!Next(body)) return std::nullopt;
+  return body;
+}
+
+bool RequestFrameReader::Next(std::vector<unsigned char>& body) {
+  if (m_broken || Pending() < kPrefixSize) return false;
   const unsigned char* head = m_buffer.data() + m_start;
   const std::uint32_t length = BigEndian32(head);
   if (length > kFrameLengthLimit) {
     m_broken = true;
     m_buffer.clear();
     m_start = 0;
-    return std::nullopt;
+    return false;
   }
-  if (Pending() < kPrefixSize + length) return std::nullopt;
-  std::vector<unsigned char> body(head + kPrefixSize, head + kPrefixSize + length);
+  if (Pending() < kPrefixSize + length) return false;
+  body.assign(head + kPrefixSize, head + kPrefixSize + length);
   m_start += kPrefixSize + length;
   if (m_start == m_buffer.size()) {
     m_buffer.clear();
@@ -48,7 +54,7 @@ std::optional<std::vector<unsigned char>> RequestFrameReader::Next() {
     // An idle connection keeps no more than a frame's worth of buffer.
     if (m_buffer.capacity() > kRetainedCapacity) m_buffer.shrink_to_fit();
   }
-  return body;
+  return true;
 }
 
 }  // namespace daemons

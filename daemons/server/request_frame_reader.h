@@ -19,6 +19,8 @@ class RequestFrameReader {
   void Append(const unsigned char* bytes, std::size_t count);
   // The next complete body, or nullopt when no complete frame is held or the stream is broken.
   std::optional<std::vector<unsigned char>> Next();
+  // The same into `body`, whose capacity is kept; false (body untouched) for nullopt.
+  bool Next(std::vector<unsigned char>& body);
   // True when Next has work: a complete frame, or a length that breaks the stream.
   bool FrameReady() const;
   bool Broken() const { return m_broken; }
