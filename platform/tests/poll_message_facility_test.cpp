@@ -1,6 +1,11 @@
 #include "platform/poll_message_facility.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include "platform/testing/facility_scenarios.h"
 
@@ -24,6 +29,33 @@ TEST_F(PollMessageFacilityTest, TcpReadiness) {
 }
 TEST_F(PollMessageFacilityTest, UdpReadinessOffAndOn) {
   testing::ScenarioUdpReadinessOffAndOn();
+}
+
+// The poll watches only armed conditions, so a condition re-armed by another thread's read while
+// the wait already sits in poll must wake it: the poll would otherwise sleep through the data.
+TEST_F(PollMessageFacilityTest, AReadOnAnotherThreadReachesAWaitAlreadyInPoll) {
+  using namespace std::chrono_literals;
+  const MessageId ready = RegisterMessage("wm_TestSocketReady");
+  testing::Recorder recorder;
+  const WindowHandle window = testing::MakeRecordingWindow(recorder);
+  testing::SocketPair pair = testing::ConnectedTcpPair();
+  ASSERT_TRUE(Facility().SelectSocketEvents(pair.client, window, ready, kSocketReadable));
+  ASSERT_EQ(send(pair.server, "ab", 2, 0), 2);
+  ASSERT_TRUE(testing::WaitForCount(recorder, 1));
+
+  std::thread reader([&] {
+    std::this_thread::sleep_for(100ms);
+    char byte = 0;
+    EXPECT_EQ(Recv(pair.client, &byte, 1), 1);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const bool woken = testing::WaitForCount(recorder, 2, 3s);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  reader.join();
+  ASSERT_TRUE(woken);
+  EXPECT_LT(waited, 2s);
+  EXPECT_EQ(recorder.Codes(), (std::vector<unsigned>{kSocketReadable, kSocketReadable}));
+  Facility().DestroyWindow(window);
 }
 
 TEST(FacilityTest, InstallsThePollFacilityOnFirstUse) {
