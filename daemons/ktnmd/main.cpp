@@ -1,5 +1,6 @@
 // ktnmd: the substitute network-manager daemon.
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,10 @@
 namespace {
 
 constexpr const char* kLocatorFileName = "ktnmd.dat";
+// A program that reads its settings one after another sends each as soon as the last reply
+// comes, well within this: its reads share one transaction instead of each taking the store's
+// locks afresh. A loop quiet for longer ends it.
+constexpr std::chrono::milliseconds kQuietBeforeEndReads{1};
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "ktnmd: %s\n", message.c_str());
@@ -42,7 +47,7 @@ int main(int argc, char** argv) {
   daemons::ProcedureDispatcher dispatcher;
   ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory);
   daemons::DaemonServer server(dispatcher);
-  server.SetIdleCallback([&store] { store->EndReads(); });
+  server.SetIdleCallback([&store] { store->EndReads(); }, kQuietBeforeEndReads);
   server.SetNoticeCallback(
       [](const std::string& text) { std::fprintf(stderr, "ktnmd: %s\n", text.c_str()); });
   // Before listening: a stale file's port may be the one this daemon is about to get.

@@ -12,12 +12,13 @@
 // bound parameters. One NmStore per thread; not thread-safe.
 //
 // Reads share one read transaction until EndReads, or until it is kReadsShareFor old: a daemon
-// ends it whenever its loop is about to wait, so that a busy daemon takes SQLite's file locks a
-// few times a round instead of twice a read. Every write ends it first and commits alone, and the
-// reads after a write see it. So a read sees what other processes (an operator's sqlite3 shell)
-// committed at most kReadsShareFor ago, and nothing is held while the daemon is idle. Within one
-// read transaction a repeated setting read is answered from the transaction's memo (the snapshot
-// cannot have changed), so a busy daemon runs each setting's statement once per transaction.
+// ends it once its loop has been quiet for a moment (ktnmd: a millisecond), so that a busy daemon
+// takes SQLite's file locks once a transaction instead of twice a read. Every write ends it first
+// and commits alone, and the reads after a write see it. So a read sees what other processes (an
+// operator's sqlite3 shell) committed at most kReadsShareFor ago, and nothing is held once the
+// daemon has gone quiet. Within one read transaction a repeated setting read is answered from the
+// transaction's memo (the snapshot cannot have changed), so a busy daemon runs each setting's
+// statement once per transaction.
 
 #include <array>
 #include <chrono>

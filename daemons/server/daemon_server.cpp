@@ -135,8 +135,10 @@ void DaemonServer::CancelTimer(TimerId timer) {
   }
 }
 
-void DaemonServer::SetIdleCallback(std::function<void()> callback) {
+void DaemonServer::SetIdleCallback(std::function<void()> callback,
+                                   std::chrono::milliseconds after) {
   m_onIdle = std::move(callback);
+  m_idleAfter = after;
 }
 
 void DaemonServer::SetConnectionOpenedCallback(ConnectionCallback callback) {
@@ -167,17 +169,21 @@ DaemonServer::Connection* DaemonServer::Find(ConnectionId id) {
   return it == m_connections.end() ? nullptr : it->second.get();
 }
 
+int DaemonServer::MillisecondsUntil(Clock::time_point when) {
+  const auto now = Clock::now();
+  if (when <= now) return 0;
+  // Round up, so that the loop does not wake just before the deadline and spin.
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
+  return wait > 60000 ? 60000 : static_cast<int>(wait);
+}
+
 int DaemonServer::PollTimeoutMilliseconds() const {
   std::optional<Clock::time_point> wakeAt;
   if (!m_timers.empty()) wakeAt = m_timers.begin()->first;
   if (m_acceptPausedUntil && (!wakeAt || *m_acceptPausedUntil < *wakeAt))
     wakeAt = m_acceptPausedUntil;
   if (!wakeAt) return -1;
-  const auto now = Clock::now();
-  if (*wakeAt <= now) return 0;
-  // Round up, so that the loop does not wake just before the deadline and spin.
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*wakeAt - now).count();
-  return wait > 60000 ? 60000 : static_cast<int>(wait);
+  return MillisecondsUntil(*wakeAt);
 }
 
 void DaemonServer::RunDueTimers() {
@@ -364,13 +370,26 @@ int DaemonServer::Run() {
     }
 
     int ready = 0;
-    if (m_onIdle) {
-      // A look without waiting first: a busy loop goes on at once, an idle one says so.
-      ready = poll(fds.data(), fds.size(), 0);
-      if (ready == 0) m_onIdle();
+    if (m_onIdle && m_idleOwed) {
+      // A look that waits no longer than the quiet spell: a busy loop goes on at once, and a
+      // client's next request that comes within the spell is served as part of the same busy
+      // period. Only a loop that stays quiet that long says so.
+      const Clock::time_point quietAt = m_lastActive + m_idleAfter;
+      const int untilQuiet = MillisecondsUntil(quietAt);
+      const int timeout = PollTimeoutMilliseconds();
+      ready =
+          poll(fds.data(), fds.size(), timeout >= 0 && timeout < untilQuiet ? timeout : untilQuiet);
+      if (ready == 0 && Clock::now() >= quietAt) {
+        m_idleOwed = false;
+        m_onIdle();
+      }
     }
     if (ready == 0) ready = poll(fds.data(), fds.size(), PollTimeoutMilliseconds());
     if (ready < 0 && errno != EINTR) break;
+    if (ready > 0) {
+      m_idleOwed = true;
+      m_lastActive = Clock::now();
+    }
     RunDueTimers();
     if (ready <= 0) continue;
 

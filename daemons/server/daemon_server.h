@@ -77,9 +77,11 @@ class DaemonServer {
   TimerId AddTimer(std::chrono::milliseconds delay, std::function<void()> callback);
   void CancelTimer(TimerId timer);
 
-  // Runs each time the loop is about to wait, nothing being ready (a store ends the transaction
-  // that its reads shared while the daemon was busy, say).
-  void SetIdleCallback(std::function<void()> callback);
+  // Runs once the loop has had nothing to do for `after` since it last served anything (a store
+  // ends the transaction that its reads shared while the daemon was busy, say); once per quiet
+  // spell. With `after` 0 it runs as soon as the loop is about to wait.
+  void SetIdleCallback(std::function<void()> callback,
+                       std::chrono::milliseconds after = std::chrono::milliseconds(0));
 
   // Lines for the daemon's log: the first newcomer refused at the limit, and the first one taken
   // again afterwards.
@@ -107,6 +109,8 @@ class DaemonServer {
   };
   using Clock = std::chrono::steady_clock;
 
+  // For poll(2): 0 once `when` has passed, rounded up otherwise, at most a minute.
+  static int MillisecondsUntil(Clock::time_point when);
   int PollTimeoutMilliseconds() const;
   void RunDueTimers();
   void AcceptConnections();
@@ -139,6 +143,10 @@ class DaemonServer {
   ConnectionCallback m_onOpened;
   ConnectionCallback m_onClosed;
   std::function<void()> m_onIdle;
+  std::chrono::milliseconds m_idleAfter{0};
+  // Something was served since the idle callback last ran, at m_lastActive.
+  bool m_idleOwed = false;
+  Clock::time_point m_lastActive;
   bool m_signalsRouted = false;
   // The request being served and its reply, kept from request to request so that serving one
   // allocates nothing once they have grown to the daemon's usual sizes.

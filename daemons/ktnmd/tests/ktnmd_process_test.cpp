@@ -4,9 +4,11 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "daemons/ktnmd/nm_store.h"
 #include "daemons/ktnmd/tests/ktnmd_process_fixture.h"
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
@@ -150,6 +152,25 @@ TEST_F(KtnmdProcessTest, SettingsAndUnitsSurviveARestartWithTheSameStore) {
   ReplyFields directory(*client.Call(requests::InstallDirRequest()));
   directory.Int();
   EXPECT_EQ(directory.String(), m_dir.File("tavrin") + "/");
+}
+
+// A client that never lets the daemon go quiet still sees what another process commits: the
+// shared snapshot ages out (in 20 ms; the bound here only allows for a loaded machine).
+TEST_F(KtnmdProcessTest, AnotherProcessCommitReachesAClientThatKeepsReading) {
+  StartDaemon();
+  RawClient client;
+  ConnectClient(client);
+  ASSERT_EQ(ReadInt(client, "SNMP", "PollInterval", 60), 60);
+  std::string error;
+  const std::unique_ptr<ktnmd::NmStore> other =
+      ktnmd::NmStore::Open(m_dir.File("store.db"), &error);
+  ASSERT_NE(other, nullptr) << error;
+  ASSERT_TRUE(other->SetInteger("SNMP", "PollInterval", 5));
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  std::int32_t seen = 60;
+  while (seen != 5 && std::chrono::steady_clock::now() < deadline)
+    seen = ReadInt(client, "SNMP", "PollInterval", 60);
+  EXPECT_EQ(seen, 5);
 }
 
 TEST_F(KtnmdProcessTest, ImportOnlyFillsTheStoreAndExits) {

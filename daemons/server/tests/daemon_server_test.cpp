@@ -138,6 +138,23 @@ TEST_F(DaemonServerTest, IdleCallbackRunsWhenNothingIsReadyAndNotBetweenReadyReq
   EXPECT_GT(seenByRequests[10], seenByRequests[9]);
 }
 
+TEST_F(DaemonServerTest, IdleCallbackWithAQuietSpellWaitsOutRequestsThatComeWithinIt) {
+  std::atomic<int> idleRounds{0};
+  m_server->SetIdleCallback([&] { ++idleRounds; }, 300ms);
+  StartServing();
+  testing::RawClient client;
+  ASSERT_TRUE(client.Connect(m_server->Port()));
+  for (int r = 0; r < 5; ++r) {
+    ASSERT_EQ(client.Call(EchoRequest(r)), EchoReply(r));
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(idleRounds, 0);
+  std::this_thread::sleep_for(700ms);
+  EXPECT_EQ(idleRounds, 1);
+  ASSERT_EQ(client.Call(EchoRequest(9)), EchoReply(9));
+  EXPECT_EQ(idleRounds, 1);
+}
+
 TEST_F(DaemonServerTest, RequestSentByteByByteIsAnsweredOnce) {
   StartServing();
   testing::RawClient client;
