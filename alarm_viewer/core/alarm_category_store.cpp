@@ -59,6 +59,10 @@ bool AlarmCategoryStore::AddReadTo(std::size_t piece, std::string_view line,
          m_pieces[piece].AddRead(m_text.Data(), line, lineEndLength, keywordBits);
 }
 
+void AlarmCategoryStore::GiveBackPagesBefore(std::size_t piece, std::size_t offset) {
+  m_text.DiscardPages(m_pieces[piece].KeptEnd(), offset);
+}
+
 void AlarmCategoryStore::KeepPiecesThrough(std::size_t piece) {
   m_pieces.resize(piece + 1);
 }

@@ -67,6 +67,9 @@ class AlarmCategoryStore {
   char* KeptEndOf(std::size_t piece) const { return m_text.Data() + m_pieces[piece].KeptEnd(); }
   bool AddReadTo(std::size_t piece, std::string_view line, std::size_t lineEndLength,
                  unsigned keywordBits, std::string_view unitFilter);
+  // Gives back the pages between the piece's kept end and `offset` (where its thread reads on), so
+  // that lines a unit filter drops do not hold memory until the read ends.
+  void GiveBackPagesBefore(std::size_t piece, std::size_t offset);
   // Drops the pieces after `piece`, which must have kept nothing; ReadRoom, KeptEnd and AddRead
   // go on from `piece`.
   void KeepPiecesThrough(std::size_t piece);

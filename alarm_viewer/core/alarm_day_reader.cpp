@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// A thread gives back the memory of the lines it dropped whenever they fill this much.
+constexpr std::size_t kGiveBackSpan = std::size_t{2} << 20;
 
 // Keeps the lines scanned from a stretch of the store's text in one piece of the store, and the
 // date of the file's first line when this is the stretch that holds it.
@@ -146,6 +148,9 @@ class DayReader {
         std::string_view unread(m_text + lineStart, at - lineStart);
         keeper.Keep(unread, false);
         lineStart = static_cast<std::size_t>(unread.data() - m_text);
+        if (lineStart - (m_store.KeptEndOf(piece) - m_text) >= kGiveBackSpan) {
+          m_store.GiveBackPagesBefore(piece, lineStart);
+        }
       }
       if (got < wanted) break;
     }
