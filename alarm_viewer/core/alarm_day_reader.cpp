@@ -1,5 +1,6 @@
 #include "alarm_viewer/core/alarm_day_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <exception>
@@ -234,6 +235,13 @@ class DayReader {
 };
 
 }  // namespace
+
+std::size_t MemoryDayBytes::ReadAt(char* into, std::size_t offset, std::size_t length) {
+  if (offset >= m_contents.size()) return 0;
+  const std::size_t count = std::min(length, m_contents.size() - offset);
+  std::memcpy(into, m_contents.data() + offset, count);
+  return count;
+}
 
 void ReadDayInto(ViewerState& state, DayBytes& bytes, std::size_t blockSize,
                  const std::vector<std::size_t>& chunkStarts, std::size_t knownSize) {

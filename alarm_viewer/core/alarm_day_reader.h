@@ -9,6 +9,7 @@
 // known length ends where its bytes end; nothing past that is kept.
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "alarm_viewer/core/viewer_state.h"
@@ -19,6 +20,16 @@ class DayBytes {
  public:
   virtual ~DayBytes() = default;
   virtual std::size_t ReadAt(char* into, std::size_t offset, std::size_t length) = 0;
+};
+
+// Bytes held in memory, as a file's.
+class MemoryDayBytes : public DayBytes {
+ public:
+  explicit MemoryDayBytes(std::string_view contents) : m_contents(contents) {}
+  std::size_t ReadAt(char* into, std::size_t offset, std::size_t length) override;
+
+ private:
+  std::string_view m_contents;
 };
 
 // Reads in blocks of blockSize bytes; chunkStarts (ReadChunkStarts of knownSize) gives each

@@ -50,21 +50,6 @@ class FileBytes : public DayBytes {
   bool m_seekable;
 };
 
-// Bytes held in memory, as a file's.
-class MemoryBytes : public DayBytes {
- public:
-  explicit MemoryBytes(std::string_view contents) : m_contents(contents) {}
-  std::size_t ReadAt(char* into, std::size_t offset, std::size_t length) override {
-    if (offset >= m_contents.size()) return 0;
-    const std::size_t count = std::min(length, m_contents.size() - offset);
-    std::memcpy(into, m_contents.data() + offset, count);
-    return count;
-  }
-
- private:
-  std::string_view m_contents;
-};
-
 void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display) {
   state.store.Reset();
   // A read that keeps nothing sets up no page: the empty page keeps t within 0..max(0, n - p).
@@ -107,7 +92,7 @@ bool ReadLogFile(ViewerState& state, const std::string& path) {
 
 void ReadLogContents(ViewerState& state, std::string_view contents, std::size_t blockSize,
                      std::size_t threads) {
-  MemoryBytes bytes(contents);
+  MemoryDayBytes bytes(contents);
   ReadDayInto(state, bytes, blockSize, ReadChunkStarts(contents.size(), threads, 1),
               contents.size());
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,26 +107,12 @@ TEST(DayReaderTest, EveryEdgeOfAStretch) {
   EXPECT_EQ(alone.dateText, "May 04,1998");
 }
 
-// Bytes that a file holds when the threads read it, unlike its length at the start.
-class ChangedFile : public DayBytes {
- public:
-  explicit ChangedFile(std::string contents) : m_contents(std::move(contents)) {}
-  std::size_t ReadAt(char* into, std::size_t offset, std::size_t length) override {
-    if (offset >= m_contents.size()) return 0;
-    const std::size_t count = std::min(length, m_contents.size() - offset);
-    std::memcpy(into, m_contents.data() + offset, count);
-    return count;
-  }
-
- private:
-  std::string m_contents;
-};
-
 TEST(DayReaderTest, AFileShorterOrLongerThanItsLengthAtTheStartIsReadAsItIs) {
   const std::string day = Day(2000);
   for (const std::size_t known : {day.size() / 3, day.size() / 2 + 5, day.size() * 2}) {
     for (std::size_t threads : {1, 2, 4}) {
-      ChangedFile file(day);
+      // The bytes the file holds when the threads read it, unlike its length at the start.
+      MemoryDayBytes file(day);
       ViewerState state;
       state.read.referenceYear = 1999;
       ReadDayInto(state, file, 512, ReadChunkStarts(known, threads, 1), known);
