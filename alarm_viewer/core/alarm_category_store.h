@@ -57,11 +57,11 @@ class AlarmCategoryStore {
   bool AddRead(std::string_view line, std::size_t lineEndLength, unsigned keywordBits,
                std::string_view unitFilter);
 
-  // A read shared among threads, on an empty store: the text made `length` bytes long at once
-  // (at most kRecordLimit, so that no piece can overflow), and `count` empty pieces. The text's
-  // address returned stays until ReadRoom or Reset. Each thread fills one piece:
-  // StartPiece once with where its first line lies, then AddReadTo for its lines, each after
-  // every line kept in that piece before it and before where the next piece starts.
+  // A read shared among threads, on an empty store (just Reset): the text made `length` bytes long
+  // at once (at most kRecordLimit, so that no piece can overflow), and `count` empty pieces. The
+  // text's address returned stays until ReadRoom or Reset. Each thread fills one piece: StartPiece
+  // once with where its first line lies, then AddReadTo for its lines, each after every line kept
+  // in that piece before it and before where the next piece starts.
   char* SplitIntoPieces(std::size_t length, std::size_t count);
   void StartPiece(std::size_t piece, std::size_t base);
   char* KeptEndOf(std::size_t piece) const { return m_text.Data() + m_pieces[piece].KeptEnd(); }

@@ -245,6 +245,7 @@ std::size_t MemoryDayBytes::ReadAt(char* into, std::size_t offset, std::size_t l
 
 void ReadDayInto(ViewerState& state, DayBytes& bytes, std::size_t blockSize,
                  const std::vector<std::size_t>& chunkStarts, std::size_t knownSize) {
+  state.store.Reset();
   DayReader(state, bytes, blockSize == 0 ? 1 : blockSize).Read(chunkStarts, knownSize);
   state.store.GiveBackUnkeptPages();
 }

@@ -32,7 +32,8 @@ class MemoryDayBytes : public DayBytes {
   std::string_view m_contents;
 };
 
-// Reads in blocks of blockSize bytes; chunkStarts (ReadChunkStarts of knownSize) gives each
-// thread's stretch of the knownSize bytes; a single start reads everything on this thread.
+// Empties the store, then reads in blocks of blockSize bytes; chunkStarts (ReadChunkStarts of
+// knownSize) gives each thread's stretch of the knownSize bytes; a single start reads everything on
+// this thread.
 void ReadDayInto(ViewerState& state, DayBytes& bytes, std::size_t blockSize,
                  const std::vector<std::size_t>& chunkStarts, std::size_t knownSize);
