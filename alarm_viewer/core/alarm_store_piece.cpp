@@ -1,6 +1,5 @@
 #include "alarm_viewer/core/alarm_store_piece.h"
 
-#include <bit>
 #include <cstring>
 
 #include "alarm_viewer/core/alarm_keywords.h"
@@ -20,18 +19,6 @@ constexpr std::array<unsigned, kAlarmCategoryCount> kCategoryBits = {
     kPuBit | kDlciBit,    // PUDLCI
     kAllKeywordBits,
 };
-
-// For each combination of keyword bits, the keyword lists (bit i: m_lists[i], the category after
-// All at i) that a record with those bits joins, so that AddRead visits only those.
-constexpr std::array<unsigned, 8> kListSlots = [] {
-  std::array<unsigned, 8> slots{};
-  for (unsigned bits = 0; bits < slots.size(); ++bits) {
-    for (std::size_t slot = 1; slot < kAlarmCategoryCount; ++slot) {
-      if (kCategoryBits[slot] & bits) slots[bits] |= 1u << (slot - 1);
-    }
-  }
-  return slots;
-}();
 
 std::size_t Slot(AlarmCategory category) {
   return static_cast<std::size_t>(category);
@@ -54,33 +41,52 @@ bool AlarmStorePiece::AddRead(char* text, std::string_view line, std::size_t lin
     if (!line.empty()) std::memmove(keptEnd, line.data(), line.size());
     lineEndLength = 0;
   }
+  const std::size_t number = m_ends.Size();
+  if (number % kBlockRecords == 0) {
+    ListCounts counts;
+    for (std::size_t list = 0; list < kListCount; ++list) {
+      counts[list] = static_cast<std::uint32_t>(ListCount(list));
+    }
+    m_blockStarts.PushBack(counts);
+  }
   m_textSize += line.size() + lineEndLength;
   m_ends.PushBack((std::uint64_t{m_textSize} << 2) | lineEndLength);
   const unsigned bits = keywordBits & kAllKeywordBits;
   m_keywords.PushBack(static_cast<std::uint8_t>(bits));
-  const auto number = static_cast<std::uint32_t>(m_ends.Size() - 1);
-  for (unsigned slots = kListSlots[bits]; slots != 0; slots &= slots - 1) {
-    KeywordList& list = m_lists[static_cast<std::size_t>(std::countr_zero(slots))];
-    if (list.count % kSampleSpacing == 0) list.samples.PushBack(number);
-    ++list.count;
-  }
+  ++m_bitCounts[bits];
   return true;
 }
 
+std::size_t AlarmStorePiece::ListCount(std::size_t list) const {
+  const unsigned wanted = kCategoryBits[list + 1];
+  std::size_t count = 0;
+  for (unsigned bits = 1; bits < m_bitCounts.size(); ++bits) {
+    if (bits & wanted) count += m_bitCounts[bits];
+  }
+  return count;
+}
+
 std::size_t AlarmStorePiece::Count(AlarmCategory category) const {
-  return category == AlarmCategory::All ? m_ends.Size() : m_lists[Slot(category) - 1].count;
+  return category == AlarmCategory::All ? m_ends.Size() : ListCount(Slot(category) - 1);
 }
 
 std::size_t AlarmStorePiece::RecordOf(AlarmCategory category, std::size_t index) const {
   if (category == AlarmCategory::All) return index;
-  const KeywordList& list = m_lists[Slot(category) - 1];
+  const std::size_t list = Slot(category) - 1;
   const unsigned wanted = kCategoryBits[Slot(category)];
-  std::size_t record = list.samples[index / kSampleSpacing];
-  // The members between two samples are the records after the sample whose bits it asks for.
-  for (std::size_t left = index % kSampleSpacing; left > 0;) {
-    if (m_keywords[++record] & wanted) --left;
+  // The last block with at most `index` members before it holds the member.
+  std::size_t low = 0, high = m_blockStarts.Size();
+  while (high - low > 1) {
+    const std::size_t middle = low + (high - low) / 2;
+    (m_blockStarts[middle][list] <= index ? low : high) = middle;
   }
-  return record;
+  std::size_t left = index - m_blockStarts[low][list];
+  for (std::size_t record = low * kBlockRecords;; ++record) {
+    if (m_keywords[record] & wanted) {
+      if (left == 0) return record;
+      --left;
+    }
+  }
 }
 
 std::string_view AlarmStorePiece::Line(const char* text, std::size_t record) const {

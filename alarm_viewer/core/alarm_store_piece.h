@@ -6,7 +6,8 @@
 //
 // Per record the piece keeps 9 bytes: where the line ends, counted from the base (and how long its
 // line end was), and which keywords its text holds. The seven keyword lists are not kept as lists:
-// a list's i-th record is found from every 32nd one, which is kept, by walking the keyword bytes.
+// for every block of 256 records the piece keeps how many members each list had before it, and a
+// list's i-th record is found in its block by walking that block's keyword bytes.
 // The piece holds no pointer into the text: the text may move, and the base with it.
 
 #include <array>
@@ -44,12 +45,12 @@ class AlarmStorePiece {
   std::string_view Line(const char* text, std::size_t record) const;
 
  private:
-  // Every kSampleSpacing-th record number of a keyword list is kept.
-  static constexpr std::size_t kSampleSpacing = 32;
-  struct KeywordList {
-    std::size_t count = 0;
-    GrowableArray<std::uint32_t> samples;  // the record numbers of members 0, 32, 64, ...
-  };
+  static constexpr std::size_t kBlockRecords = 256;
+  static constexpr std::size_t kListCount = kAlarmCategoryCount - 1;
+  // The members of each keyword list (in AlarmCategory order after All) before a block.
+  using ListCounts = std::array<std::uint32_t, kListCount>;
+
+  std::size_t ListCount(std::size_t list) const;
 
   std::size_t m_base;
   std::size_t m_textSize = 0;  // [m_base, m_base + m_textSize) of the text is kept
@@ -57,7 +58,8 @@ class AlarmStorePiece {
   // of the line end kept after the line (0 to 2) in the low bits. A record starts where the one
   // before it ends.
   GrowableArray<std::uint64_t> m_ends;
-  GrowableArray<std::uint8_t> m_keywords;  // per record, its KeywordBits
-  // The seven keyword categories, in AlarmCategory order after All.
-  std::array<KeywordList, kAlarmCategoryCount - 1> m_lists;
+  GrowableArray<std::uint8_t> m_keywords;   // per record, its KeywordBits
+  GrowableArray<ListCounts> m_blockStarts;  // per block of kBlockRecords records
+  // How many records so far have each combination of keyword bits.
+  std::array<std::uint32_t, 8> m_bitCounts{};
 };
