@@ -101,6 +101,7 @@ class DayReader {
     {
       std::vector<std::jthread> threads;
       std::vector<std::size_t> notStarted;
+      threads.reserve(chunks.size() - 1);
       for (std::size_t i = 1; i < chunks.size(); ++i) {
         try {
           threads.emplace_back([this, &chunks, i] { ReadChunkGuarded(chunks[i], i); });
