@@ -6,7 +6,8 @@
 // Input: byte 0 chooses the scan's line capacity (bits 0-1), the unit filter's length (bits 2-4)
 // and, when bits 5-7 are all set, the read's block size of a real file (else byte 1 gives one of
 // 1 to 64 bytes, so that lines straddle block ends and outgrow the buffer); byte 1 places the cut
-// of the direct scan; then the unit filter's bytes; the rest is the file's contents. The reads of
+// of the direct scan, and its two high bits choose how many threads (1 to 4) share the read; then
+// the unit filter's bytes; the rest is the file's contents. The reads of
 // real files in their large blocks are the ordinary tests' concern.
 
 #include <array>
@@ -126,12 +127,13 @@ bool InCategory(unsigned bits, AlarmCategory category) {
 
 // The whole file's contents through the read (in the reader's blocks, from memory), against the
 // model.
-void CheckRead(std::string_view contents, std::string_view filter, std::size_t blockSize) {
+void CheckRead(std::string_view contents, std::string_view filter, std::size_t blockSize,
+               std::size_t threads) {
   ViewerState state;
   state.unitFilter = std::string(filter);
   state.read.referenceYear = kReferenceYear;
   state.read.dateText = "unchanged";
-  ReadLogContents(state, contents, blockSize);
+  ReadLogContents(state, contents, blockSize, threads);
 
   const std::vector<ModelLine> lines = ModelLines(contents);
   if (lines.empty()) {
@@ -212,6 +214,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Blocks far smaller than a file's put line ends at a block's edge and make lines outgrow the
   // room, as a file's blocks do only with large inputs.
-  CheckRead(contents, filter, options >> 5 == 7 ? kReaderBlock : 1 + place % 64);
+  CheckRead(contents, filter, options >> 5 == 7 ? kReaderBlock : 1 + place % 64, 1 + (place >> 6));
   return 0;
 }

@@ -1,53 +1,18 @@
 #include "alarm_viewer/core/alarm_category_store.h"
 
-#include <bit>
 #include <cstring>
 
+#include "alarm_viewer/core/alarm_keywords.h"
 #include "alarm_viewer/core/unit_name.h"
 
-namespace {
-
-constexpr unsigned kAllKeywordBits = kPortBit | kPuBit | kDlciBit;
-
-// The keyword bits each category asks for, any one of them sufficing; All asks for none.
-constexpr std::array<unsigned, kAlarmCategoryCount> kCategoryBits = {
-    0,                    // All
-    kPortBit,             // Port
-    kPuBit,               // PU
-    kDlciBit,             // DLCI
-    kPortBit | kPuBit,    // PortPU
-    kPortBit | kDlciBit,  // PortDLCI
-    kPuBit | kDlciBit,    // PUDLCI
-    kAllKeywordBits,
-};
-
-// For each combination of keyword bits, the keyword lists (bit i: m_lists[i], the category after
-// All at i) that a record with those bits joins, so that Add visits only those.
-constexpr std::array<unsigned, 8> kListSlots = [] {
-  std::array<unsigned, 8> slots{};
-  for (unsigned bits = 0; bits < slots.size(); ++bits) {
-    for (std::size_t slot = 1; slot < kAlarmCategoryCount; ++slot) {
-      if (kCategoryBits[slot] & bits) slots[bits] |= 1u << (slot - 1);
-    }
-  }
-  return slots;
-}();
-
-std::size_t Slot(AlarmCategory category) {
-  return static_cast<std::size_t>(category);
+AlarmCategoryStore::AlarmCategoryStore() {
+  m_pieces.emplace_back();
 }
-
-}  // namespace
 
 void AlarmCategoryStore::Reset() {
   m_text.Release();
-  m_textSize = 0;
-  m_ends.Clear();
-  m_keywords.Clear();
-  for (KeywordList& list : m_lists) {
-    list.count = 0;
-    list.samples.Clear();
-  }
+  m_pieces.clear();
+  m_pieces.emplace_back();
 }
 
 bool AlarmCategoryStore::Add(std::string_view line, std::string_view unitFilter) {
@@ -62,55 +27,70 @@ bool AlarmCategoryStore::Add(std::string_view line, unsigned keywordBits,
 }
 
 char* AlarmCategoryStore::ReadRoom(std::size_t length) {
-  m_text.Reserve(m_textSize + length);
+  m_text.Reserve(m_pieces.back().KeptEnd() + length);
   return KeptEnd();
+}
+
+bool AlarmCategoryStore::Accepts(std::string_view line, std::string_view unitFilter) const {
+  return unitFilter.empty() || SameUnitName(unitFilter, AlarmUnit(line));
 }
 
 bool AlarmCategoryStore::AddRead(std::string_view line, std::size_t lineEndLength,
                                  unsigned keywordBits, std::string_view unitFilter) {
-  if (!unitFilter.empty() && !SameUnitName(unitFilter, AlarmUnit(line))) return false;
-  if (m_ends.Size() >= kRecordLimit) return false;
-  char* const keptEnd = KeptEnd();
-  if (line.data() != keptEnd) {
-    // Lines were dropped before this one: close the gap; the line end need not come along.
-    if (!line.empty()) std::memmove(keptEnd, line.data(), line.size());
-    lineEndLength = 0;
+  if (!Accepts(line, unitFilter)) return false;
+  if (m_pieces.size() > 1 && Count(AlarmCategory::All) >= kRecordLimit) return false;
+  return m_pieces.back().AddRead(m_text.Data(), line, lineEndLength, keywordBits);
+}
+
+char* AlarmCategoryStore::SplitIntoPieces(std::size_t length, std::size_t count) {
+  m_text.Reserve(length);
+  m_pieces.resize(count);
+  return m_text.Data();
+}
+
+void AlarmCategoryStore::StartPiece(std::size_t piece, std::size_t base) {
+  m_pieces[piece].MoveTo(base);
+}
+
+bool AlarmCategoryStore::AddReadTo(std::size_t piece, std::string_view line,
+                                   std::size_t lineEndLength, unsigned keywordBits,
+                                   std::string_view unitFilter) {
+  return Accepts(line, unitFilter) &&
+         m_pieces[piece].AddRead(m_text.Data(), line, lineEndLength, keywordBits);
+}
+
+void AlarmCategoryStore::GiveBackPagesBefore(std::size_t piece, std::size_t offset) {
+  m_text.DiscardPages(m_pieces[piece].KeptEnd(), offset);
+}
+
+void AlarmCategoryStore::KeepPiecesThrough(std::size_t piece) {
+  m_pieces.resize(piece + 1);
+}
+
+void AlarmCategoryStore::GiveBackUnkeptPages() {
+  // Only pieces that kept lines hold text; between two of them, and after the last, lies none.
+  std::size_t unkeptFrom = 0;
+  for (const AlarmStorePiece& piece : m_pieces) {
+    if (piece.Count(AlarmCategory::All) == 0) continue;
+    m_text.DiscardPages(unkeptFrom, piece.Base());
+    unkeptFrom = piece.KeptEnd();
   }
-  m_textSize += line.size() + lineEndLength;
-  m_ends.PushBack((std::uint64_t{m_textSize} << 2) | lineEndLength);
-  const unsigned bits = keywordBits & kAllKeywordBits;
-  m_keywords.PushBack(static_cast<std::uint8_t>(bits));
-  const auto number = static_cast<std::uint32_t>(m_ends.Size() - 1);
-  for (unsigned slots = kListSlots[bits]; slots != 0; slots &= slots - 1) {
-    KeywordList& list = m_lists[static_cast<std::size_t>(std::countr_zero(slots))];
-    if (list.count % kSampleSpacing == 0) list.samples.PushBack(number);
-    ++list.count;
-  }
-  return true;
+  m_text.DiscardPages(unkeptFrom, m_text.Capacity());
 }
 
 std::size_t AlarmCategoryStore::Count(AlarmCategory category) const {
-  return category == AlarmCategory::All ? m_ends.Size() : m_lists[Slot(category) - 1].count;
-}
-
-std::size_t AlarmCategoryStore::RecordOf(AlarmCategory category, std::size_t index) const {
-  if (category == AlarmCategory::All) return index;
-  const KeywordList& list = m_lists[Slot(category) - 1];
-  const unsigned wanted = kCategoryBits[Slot(category)];
-  std::size_t record = list.samples[index / kSampleSpacing];
-  // The members between two samples are the records after the sample whose bits it asks for.
-  for (std::size_t left = index % kSampleSpacing; left > 0;) {
-    if (m_keywords[++record] & wanted) --left;
-  }
-  return record;
+  std::size_t count = 0;
+  for (const AlarmStorePiece& piece : m_pieces) count += piece.Count(category);
+  return count;
 }
 
 std::string_view AlarmCategoryStore::Line(AlarmCategory category, std::size_t index) const {
-  const std::size_t record = RecordOf(category, index);
-  const std::uint64_t end = m_ends[record];
-  const std::uint64_t start = record == 0 ? 0 : m_ends[record - 1] >> 2;
-  return std::string_view(m_text.Data() + start,
-                          static_cast<std::size_t>((end >> 2) - (end & 3) - start));
+  for (const AlarmStorePiece& piece : m_pieces) {
+    const std::size_t count = piece.Count(category);
+    if (index < count) return piece.Line(m_text.Data(), piece.RecordOf(category, index));
+    index -= count;
+  }
+  return {};
 }
 
 AlarmRecord AlarmCategoryStore::Record(AlarmCategory category, std::size_t index) const {

@@ -2,37 +2,37 @@
 // AlarmCategoryStore: the records of one read, in the eight lists of AlarmCategory.
 //
 // The store holds its own copy of every accepted line, back to back, and 9 bytes per record
-// beside it: where the line ends (and how long its line end was) and which keywords its text
-// holds. The seven keyword lists are not kept as lists: a list's i-th record is found from every
-// 32nd one, which is kept, by walking the keyword bytes, so the lists cost a few bits per record.
-// Every list keeps file order and holds a record at most once, however many keywords its text
-// contains; a count is always the size of its list.
+// beside it (AlarmStorePiece): where the line ends and which keywords its text holds. Every list
+// keeps file order and holds a record at most once, however many keywords its text contains; a
+// count is always the size of its list.
 //
 // A read can put the file's bytes straight where the store keeps them (ReadRoom, AddRead): a
 // kept line that follows the lines kept before it stays where it was read, and only a line after
 // a dropped one moves. The store never refers to the file itself, so a file that changes or
 // shrinks after it was read leaves the records as they were read.
 //
+// A large file can be read by several threads at once: the store's text is laid out as the file
+// is, cut into pieces that each thread fills apart (SplitIntoPieces, AddReadTo), in file order.
+//
 // Records and lines handed out are views that stay valid until the next Add, AddRead, ReadRoom or
 // Reset. Between reads the store is only read.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "alarm_viewer/core/alarm_category.h"
-#include "alarm_viewer/core/alarm_keywords.h"
 #include "alarm_viewer/core/alarm_record.h"
-#include "alarm_viewer/core/growable_array.h"
+#include "alarm_viewer/core/alarm_store_piece.h"
 #include "alarm_viewer/core/growable_region.h"
 
 class AlarmCategoryStore {
  public:
   // Record numbers are 32-bit: a store holds at most this many records, and Add refuses more.
-  static constexpr std::size_t kRecordLimit = UINT32_MAX;
+  static constexpr std::size_t kRecordLimit = AlarmStorePiece::kRecordLimit;
 
-  AlarmCategoryStore() = default;
+  AlarmCategoryStore();
   AlarmCategoryStore(const AlarmCategoryStore&) = delete;
   AlarmCategoryStore& operator=(const AlarmCategoryStore&) = delete;
 
@@ -50,12 +50,32 @@ class AlarmCategoryStore {
   // At least `length` bytes of room just past the kept lines (KeptEnd), for a read to fill; the
   // bytes there are not kept until AddRead keeps them. Bytes already in the room stay.
   char* ReadRoom(std::size_t length);
-  char* KeptEnd() const { return m_text.Data() + m_textSize; }
+  char* KeptEnd() const { return m_text.Data() + m_pieces.back().KeptEnd(); }
   // Add for a line that lies in the read room, at or past KeptEnd, after every line kept before
   // it; lineEndLength bytes of its line end follow it. A line that starts at KeptEnd stays where
   // it is, with its line end; any other moves down to KeptEnd.
   bool AddRead(std::string_view line, std::size_t lineEndLength, unsigned keywordBits,
                std::string_view unitFilter);
+
+  // A read shared among threads, on an empty store (just Reset): the text made `length` bytes long
+  // at once (at most kRecordLimit, so that no piece can overflow), and `count` empty pieces. The
+  // text's address returned stays until ReadRoom or Reset. Each thread fills one piece: StartPiece
+  // once with where its first line lies, then AddReadTo for its lines, each after every line kept
+  // in that piece before it and before where the next piece starts.
+  char* SplitIntoPieces(std::size_t length, std::size_t count);
+  void StartPiece(std::size_t piece, std::size_t base);
+  char* KeptEndOf(std::size_t piece) const { return m_text.Data() + m_pieces[piece].KeptEnd(); }
+  bool AddReadTo(std::size_t piece, std::string_view line, std::size_t lineEndLength,
+                 unsigned keywordBits, std::string_view unitFilter);
+  // Gives back the pages between the piece's kept end and `offset` (where its thread reads on), so
+  // that lines a unit filter drops do not hold memory until the read ends.
+  void GiveBackPagesBefore(std::size_t piece, std::size_t offset);
+  // Drops the pieces after `piece`, which must have kept nothing; ReadRoom, KeptEnd and AddRead
+  // go on from `piece`.
+  void KeepPiecesThrough(std::size_t piece);
+  // Once a read is done: the pages of the text that hold no kept line (those of dropped lines,
+  // and those past the last kept line) are given back.
+  void GiveBackUnkeptPages();
 
   std::size_t Count(AlarmCategory category) const;
   // index < Count(category).
@@ -63,21 +83,8 @@ class AlarmCategoryStore {
   AlarmRecord Record(AlarmCategory category, std::size_t index) const;
 
  private:
-  // Every kSampleSpacing-th record number of a keyword list is kept.
-  static constexpr std::size_t kSampleSpacing = 32;
-  struct KeywordList {
-    std::size_t count = 0;
-    GrowableArray<std::uint32_t> samples;  // the record numbers of members 0, 32, 64, ...
-  };
+  bool Accepts(std::string_view line, std::string_view unitFilter) const;
 
-  std::size_t RecordOf(AlarmCategory category, std::size_t index) const;
-
-  GrowableRegion m_text;  // the kept lines, back to back; [0, m_textSize) is kept
-  std::size_t m_textSize = 0;
-  // Per record: the offset just past its bytes, shifted left by 2, with the length of the line end
-  // kept after the line (0 to 2) in the low bits. A record starts where the one before it ends.
-  GrowableArray<std::uint64_t> m_ends;
-  GrowableArray<std::uint8_t> m_keywords;  // per record, its KeywordBits
-  // The seven keyword categories, in AlarmCategory order after All.
-  std::array<KeywordList, kAlarmCategoryCount - 1> m_lists;
+  GrowableRegion m_text;  // the pieces' lines, each piece's back to back from its base
+  std::vector<AlarmStorePiece> m_pieces;  // in file order; never empty
 };

@@ -5,24 +5,21 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
-#include <span>
 
-#include "alarm_viewer/core/alarm_line_scan.h"
+#include "alarm_viewer/core/alarm_day_reader.h"
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_pager.h"
+#include "alarm_viewer/core/alarm_read_plan.h"
 #include "alarm_viewer/core/category_selection.h"
-#include "alarm_viewer/core/log_date.h"
 
 namespace {
 
 // Opens a file to read, refusing directories; -1 when it cannot be read.
-int OpenForReading(const std::string& path) {
+int OpenForReading(const std::string& path, struct stat& status) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat status {};
   if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
     ::close(fd);
     return -1;
@@ -30,53 +27,28 @@ int OpenForReading(const std::string& path) {
   return fd;
 }
 
-// Reads up to `length` bytes into `into`, as many as the file still has; a read error ends the
-// file there.
-std::size_t ReadFully(int fd, char* into, std::size_t length) {
-  std::size_t filled = 0;
-  while (filled < length) {
-    const ssize_t got = ::read(fd, into + filled, length - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  return filled;
-}
-
-// The file's bytes come from `read(into, length)`, which gives as many as are left, up to length.
-template <typename Source>
-void ReadLines(ViewerState& state, std::size_t block, Source&& read) {
-  AlarmCategoryStore& store = state.store;
-  bool first = true;
-  std::array<ScannedLine, 256> lines;
-  // The file is read straight into the store: each block lands just past the kept lines, the
-  // start of a line whose end is not read yet (`carried`) before it.
-  std::size_t carried = 0;
-  for (bool atEnd = false; !atEnd;) {
-    // A line longer than a block doubles the read, so a long line is scanned again only after
-    // the room has doubled.
-    const std::size_t wanted = carried > block ? carried : block;
-    char* const room = store.ReadRoom(carried + wanted);
-    const std::size_t got = read(room + carried, wanted);
-    atEnd = got < wanted;
-    std::string_view unread(room, carried + got);
-    while (const std::size_t count = ScanAlarmLines(unread, atEnd, lines.data(), lines.size())) {
-      for (const ScannedLine& scanned : std::span(lines.data(), count)) {
-        if (first) {
-          first = false;
-          const LogDate date = ParseLogDate(scanned.line, state.read.referenceYear);
-          state.read.referenceYear = date.year;
-          state.read.dateText = FormatLogDate(date);
-        }
-        if (!scanned.marker) {
-          store.AddRead(scanned.line, scanned.lineEndLength, scanned.keywordBits, state.unitFilter);
-        }
-      }
+// A file's bytes: a regular file's where they are asked for, anything else's (a pipe) in order.
+// A read error ends the file there.
+class FileBytes : public DayBytes {
+ public:
+  FileBytes(int fd, bool seekable) : m_fd(fd), m_seekable(seekable) {}
+  std::size_t ReadAt(char* into, std::size_t offset, std::size_t length) override {
+    std::size_t filled = 0;
+    while (filled < length) {
+      const ssize_t got = m_seekable ? ::pread(m_fd, into + filled, length - filled,
+                                               static_cast<off_t>(offset + filled))
+                                     : ::read(m_fd, into + filled, length - filled);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      filled += static_cast<std::size_t>(got);
     }
-    carried = unread.size();
-    if (carried > 0) std::memmove(store.KeptEnd(), unread.data(), carried);
+    return filled;
   }
-}
+
+ private:
+  int m_fd;
+  bool m_seekable;
+};
 
 void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display) {
   state.store.Reset();
@@ -101,21 +73,28 @@ void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& disp
 }  // namespace
 
 bool ReadLogFile(ViewerState& state, const std::string& path) {
-  const int fd = OpenForReading(path);
+  struct stat status {};
+  const int fd = OpenForReading(path, status);
   if (fd < 0) return false;
-  ReadLines(state, kAlarmLogReadBlock,
-            [fd](char* into, std::size_t length) { return ReadFully(fd, into, length); });
+  const bool regular = S_ISREG(status.st_mode);
+  // The threads cut the file by a length that record numbers can count.
+  const std::size_t size =
+      regular && static_cast<std::uintmax_t>(status.st_size) <= AlarmCategoryStore::kRecordLimit
+          ? static_cast<std::size_t>(status.st_size)
+          : 0;
+  FileBytes bytes(fd, regular);
+  ReadDayInto(state, bytes, kAlarmLogReadBlock,
+              ReadChunkStarts(size, ReadThreadCount(size, UsableProcessors()), kReadChunkAlignment),
+              size);
   ::close(fd);
   return true;
 }
 
-void ReadLogContents(ViewerState& state, std::string_view contents, std::size_t blockSize) {
-  ReadLines(state, blockSize == 0 ? 1 : blockSize, [&contents](char* into, std::size_t length) {
-    const std::size_t count = std::min(length, contents.size());
-    std::memcpy(into, contents.data(), count);
-    contents.remove_prefix(count);
-    return count;
-  });
+void ReadLogContents(ViewerState& state, std::string_view contents, std::size_t blockSize,
+                     std::size_t threads) {
+  MemoryDayBytes bytes(contents);
+  ReadDayInto(state, bytes, blockSize, ReadChunkStarts(contents.size(), threads, 1),
+              contents.size());
 }
 
 void ReadLog(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display) {

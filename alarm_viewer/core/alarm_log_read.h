@@ -41,6 +41,7 @@ bool ReadLogFile(ViewerState& state, const std::string& path);
 constexpr std::size_t kAlarmLogReadBlock = std::size_t{256} << 10;
 
 // The same over a file's contents held in memory, read in blocks of blockSize bytes (a file's by
-// default), for the fuzz target.
+// default) by `threads` threads at once, each given a stretch of about the same length, for the
+// tests and the fuzz target. (A file is read by as many threads as its length is worth.)
 void ReadLogContents(ViewerState& state, std::string_view contents,
-                     std::size_t blockSize = kAlarmLogReadBlock);
+                     std::size_t blockSize = kAlarmLogReadBlock, std::size_t threads = 1);

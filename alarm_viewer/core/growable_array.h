@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 #include "alarm_viewer/core/growable_region.h"
 
@@ -15,6 +16,19 @@ class GrowableArray {
                 "the region is given back without running destructors");
 
  public:
+  GrowableArray() = default;
+  // The moved-from array is empty.
+  GrowableArray(GrowableArray&& other) noexcept
+      : m_region(std::move(other.m_region)),
+        m_size(std::exchange(other.m_size, 0)),
+        m_capacity(std::exchange(other.m_capacity, 0)) {}
+  GrowableArray& operator=(GrowableArray&& other) noexcept {
+    m_region = std::move(other.m_region);
+    m_size = std::exchange(other.m_size, 0);
+    m_capacity = std::exchange(other.m_capacity, 0);
+    return *this;
+  }
+
   void PushBack(const T& value) {
     if (m_size == m_capacity) {
       m_region.Reserve((m_size + 1) * sizeof(T));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,19 @@ std::size_t PageRounded(std::size_t bytes) {
 
 GrowableRegion::~GrowableRegion() {
   Release();
+}
+
+GrowableRegion::GrowableRegion(GrowableRegion&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)),
+      m_capacity(std::exchange(other.m_capacity, 0)) {}
+
+GrowableRegion& GrowableRegion::operator=(GrowableRegion&& other) noexcept {
+  if (this != &other) {
+    Release();
+    m_data = std::exchange(other.m_data, nullptr);
+    m_capacity = std::exchange(other.m_capacity, 0);
+  }
+  return *this;
 }
 
 void GrowableRegion::Reserve(std::size_t bytes) {
@@ -45,4 +59,10 @@ void GrowableRegion::Release() {
   if (m_data != nullptr) munmap(m_data, m_capacity);
   m_data = nullptr;
   m_capacity = 0;
+}
+
+void GrowableRegion::DiscardPages(std::size_t from, std::size_t to) {
+  const std::size_t start = PageRounded(from);
+  const std::size_t end = std::min(to, m_capacity) / PageRounded(1) * PageRounded(1);
+  if (m_data != nullptr && start < end) madvise(m_data + start, end - start, MADV_DONTNEED);
 }

@@ -13,6 +13,9 @@ class GrowableRegion {
   ~GrowableRegion();
   GrowableRegion(const GrowableRegion&) = delete;
   GrowableRegion& operator=(const GrowableRegion&) = delete;
+  // The moved-from region is empty.
+  GrowableRegion(GrowableRegion&& other) noexcept;
+  GrowableRegion& operator=(GrowableRegion&& other) noexcept;
 
   // Makes the region at least `bytes` long; what it held stays at the same offsets.
   void Reserve(std::size_t bytes);
@@ -20,6 +23,9 @@ class GrowableRegion {
   std::size_t Capacity() const { return m_capacity; }
   // Gives every page back; the region is empty again.
   void Release();
+  // Gives back the whole pages that lie in [from, to) (to is capped at the capacity); they read as
+  // zeros when touched again.
+  void DiscardPages(std::size_t from, std::size_t to);
 
  private:
   char* m_data = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "alarm_viewer/core/alarm_keywords.h"
 #include "alarm_viewer/core/testing/recording_display.h"
 
 namespace {
@@ -79,6 +80,42 @@ TEST(AlarmCategoryStoreTest, ListsKeepFileOrderAndEachRecordOnce) {
             (std::vector<std::string>{lines[0], lines[2], lines[3]}));
   EXPECT_EQ(linesOf(AlarmCategory::PU), (std::vector<std::string>{lines[0], lines[4]}));
   EXPECT_EQ(store.Record(AlarmCategory::DLCI, 1).time, "10:00:03");
+}
+
+// Many records with the keywords in an irregular pattern: every member of every list is found in
+// file order, far from where a list's lookups start.
+TEST(AlarmCategoryStoreTest, EveryMemberOfEveryListAmongManyRecords) {
+  AlarmCategoryStore store;
+  static const char* const kTexts[] = {"Port 1",    "PU 2",    "DLCI 3",       "Port PU",
+                                       "Port DLCI", "PU DLCI", "Port PU DLCI", "CPU"};
+  std::vector<std::string> lines;
+  std::vector<unsigned> bits;
+  for (unsigned i = 0; i < 20000; ++i) {
+    // Runs of one kind of record of many lengths, so that lists grow at different rates.
+    const unsigned kind = (i * i / 97 + i / 1000) % 8;
+    lines.push_back(AlarmLine("10:00:00", "A", kTexts[kind]));
+    bits.push_back(KeywordBits(kTexts[kind]));
+    ASSERT_TRUE(store.Add(lines.back(), ""));
+  }
+  const unsigned wanted[kAlarmCategoryCount] = {0,
+                                                kPortBit,
+                                                kPuBit,
+                                                kDlciBit,
+                                                kPortBit | kPuBit,
+                                                kPortBit | kDlciBit,
+                                                kPuBit | kDlciBit,
+                                                kPortBit | kPuBit | kDlciBit};
+  for (std::size_t slot = 0; slot < kAlarmCategoryCount; ++slot) {
+    const auto category = static_cast<AlarmCategory>(slot);
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (slot != 0 && (bits[i] & wanted[slot]) == 0) continue;
+      ASSERT_LT(index, store.Count(category));
+      ASSERT_EQ(store.Line(category, index), lines[i]) << slot << ", " << index;
+      ++index;
+    }
+    EXPECT_EQ(store.Count(category), index) << slot;
+  }
 }
 
 struct UnitFilterCase {

@@ -115,8 +115,11 @@ TEST(ReadLogFileTest, MissingFilesAndDirectoriesDoNotOpen) {
 }
 
 // The logger starts a new week in the weekday's file: it truncates and rewrites the file that the
-// viewer shows. What is shown stays as it was read until the viewer reads again.
-TEST(ReadLogFileTest, TruncatedAndRewrittenDayKeepsTheShownRecordsUntilTheNextRead) {
+// viewer shows. What is shown stays as it was read until the viewer reads again, for a day read on
+// one thread and for one large enough to be read by several.
+class TruncatedDayTest : public testing::TestWithParam<int> {};
+
+TEST_P(TruncatedDayTest, KeepsTheShownRecordsUntilTheNextRead) {
   platform::testing::TempDirectory dir;
   FixedSettings settings;
   settings.installDirectory = Slashed(dir);
@@ -129,7 +132,7 @@ TEST(ReadLogFileTest, TruncatedAndRewrittenDayKeepsTheShownRecordsUntilTheNextRe
 
   std::string lastWeek = "05/04/98 00:00:01 Log Opened\r\n";
   std::vector<std::string> lastWeekLines;
-  for (int i = 0; i < 30000; ++i) {
+  for (int i = 0; i < GetParam(); ++i) {
     lastWeekLines.push_back(AlarmLine("10:00:00", "NODE1", "Port " + std::to_string(i)));
     lastWeek += lastWeekLines.back() + "\r\n";
   }
@@ -154,5 +157,7 @@ TEST(ReadLogFileTest, TruncatedAndRewrittenDayKeepsTheShownRecordsUntilTheNextRe
   EXPECT_EQ(StoredLines(state), std::vector<std::string>{newLine});
   EXPECT_EQ(display.dateLabel, "May 11,1998");
 }
+
+INSTANTIATE_TEST_SUITE_P(DayLengths, TruncatedDayTest, testing::Values(30000, 400000));
 
 }  // namespace
