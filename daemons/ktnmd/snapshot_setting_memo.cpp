@@ -43,8 +43,11 @@ const std::optional<SettingValue>* SnapshotSettingMemo::Find(std::string_view se
 
 void SnapshotSettingMemo::Remember(std::string_view section, std::string_view key,
                                    const std::optional<SettingValue>& value) {
-  if (m_answers.size() >= kCapacity) return;
-  m_answers.insert_or_assign(StoredName{std::string(section), std::string(key)}, value);
+  const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  const std::size_t bytes = section.size() + key.size() + (text != nullptr ? text->size() : 0);
+  if (m_answers.size() >= kCapacity || m_bytes + bytes > kByteCapacity) return;
+  if (m_answers.insert_or_assign(StoredName{std::string(section), std::string(key)}, value).second)
+    m_bytes += bytes;
 }
 
 }  // namespace ktnmd

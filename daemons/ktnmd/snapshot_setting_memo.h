@@ -21,16 +21,21 @@ namespace ktnmd {
 
 class SnapshotSettingMemo {
  public:
-  // A store whose clients read a great many different settings would otherwise grow the memo
-  // for the length of a transaction; past this many, further answers are not remembered.
+  // A store whose clients read a great many different settings, or long texts, would otherwise
+  // grow the memo for the length of a transaction; past this many answers, or this many bytes of
+  // names and texts, further answers are not remembered.
   static constexpr std::size_t kCapacity = 1024;
+  static constexpr std::size_t kByteCapacity = 256 * 1024;
 
   // Null when this setting has not been read in this snapshot; else what the read found
   // (nullopt for nothing stored).
   const std::optional<SettingValue>* Find(std::string_view section, std::string_view key) const;
   void Remember(std::string_view section, std::string_view key,
                 const std::optional<SettingValue>& value);
-  void Clear() { m_answers.clear(); }
+  void Clear() {
+    m_answers.clear();
+    m_bytes = 0;
+  }
   std::size_t Size() const { return m_answers.size(); }
 
  private:
@@ -64,6 +69,7 @@ class SnapshotSettingMemo {
   };
 
   std::unordered_map<StoredName, std::optional<SettingValue>, FoldedHash, FoldedEqual> m_answers;
+  std::size_t m_bytes = 0;
 };
 
 }  // namespace ktnmd

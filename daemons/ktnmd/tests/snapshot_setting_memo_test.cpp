@@ -48,6 +48,14 @@ TEST(SnapshotSettingMemoTest, StopsRememberingAtItsCapacity) {
   EXPECT_EQ(memo.Size(), SnapshotSettingMemo::kCapacity);
   EXPECT_NE(memo.Find("S", "K0"), nullptr);
   EXPECT_EQ(memo.Find("S", "K" + std::to_string(SnapshotSettingMemo::kCapacity)), nullptr);
+
+  memo.Clear();
+  const std::string text(SnapshotSettingMemo::kByteCapacity / 2, 't');
+  for (const char* key : {"A", "B", "C"}) memo.Remember("S", key, SettingValue(text));
+  EXPECT_NE(memo.Find("S", "A"), nullptr);
+  EXPECT_EQ(memo.Find("S", "C"), nullptr);
+  memo.Remember("S", "D", SettingValue(std::int64_t{4}));
+  EXPECT_NE(memo.Find("S", "D"), nullptr);
 }
 
 }  // namespace
