@@ -148,22 +148,21 @@ class PollMessageFacility final : public MessageFacility {
     int ready = poll(m_fds.data(), m_fds.size(), waitMs);
     m_polling.store(false);
     if (ready <= 0) return;  // timeout or EINTR: the caller looks at its deadline again
-    std::vector<pollfd>& fds = m_fds;
-    if (fds[0].revents) {
+    if (m_fds[0].revents) {
       std::uint64_t count = 0;
       (void)!read(m_wakeFd, &count, sizeof count);
     }
     std::lock_guard lock(m_socketsMutex);
-    for (std::size_t i = 1; i < fds.size(); ++i) {
-      if (fds[i].revents == 0) continue;
-      auto found = m_sockets.find(fds[i].fd);
+    for (std::size_t i = 1; i < m_fds.size(); ++i) {
+      if (m_fds[i].revents == 0) continue;
+      auto found = m_sockets.find(m_fds[i].fd);
       if (found == m_sockets.end()) continue;  // forgotten by another thread meanwhile
       SocketWatch& watch = found->second;
       for (const ReadinessNotice& notice :
-           ObserveSocket(fds[i].fd, watch.readiness, fds[i].events, fds[i].revents)) {
-        m_queue.Push(Message{watch.window, watch.message, static_cast<WParam>(fds[i].fd),
+           ObserveSocket(m_fds[i].fd, watch.readiness, m_fds[i].events, m_fds[i].revents)) {
+        m_queue.Push(Message{watch.window, watch.message, static_cast<WParam>(m_fds[i].fd),
                              ReadinessLParam(notice)},
-                     fds[i].fd);
+                     m_fds[i].fd);
       }
     }
   }
