@@ -5,10 +5,15 @@
 namespace bench {
 
 AlternatingReaders::AlternatingReaders(std::uint16_t firstPort, std::uint16_t secondPort,
-                                       int clients, const std::vector<unsigned char>& request) {
+                                       int clients,
+                                       const std::vector<std::vector<unsigned char>>& requests) {
+  for (const std::vector<unsigned char>& request : requests)
+    m_frames.push_back(daemons::FrameOf(request));
+  m_connected = !m_frames.empty();
+  if (!m_connected) return;
   for (int i = 0; i < clients; ++i) {
     for (const std::uint16_t port : {firstPort, secondPort}) {
-      m_connections.push_back(std::make_unique<BlockingFrameClient>(port, request));
+      m_connections.push_back(std::make_unique<BlockingFrameClient>(port, requests.front()));
       m_connected = m_connected && m_connections.back()->Connected();
     }
   }
@@ -24,7 +29,7 @@ AlternatingReaders::~AlternatingReaders() {
 }
 
 void AlternatingReaders::Serve(std::size_t index) {
-  for (;;) {
+  for (std::size_t next = index % m_frames.size();; next = (next + 1) % m_frames.size()) {
     const int target = m_target.load();
     if (target == kStopping) return;
     if (target == kWaiting || m_failed) {
@@ -34,7 +39,7 @@ void AlternatingReaders::Serve(std::size_t index) {
       --m_waiting;
       continue;
     }
-    if (!m_connections[2 * index + static_cast<std::size_t>(target)]->RoundTrip()) {
+    if (!m_connections[2 * index + static_cast<std::size_t>(target)]->RoundTripOf(m_frames[next])) {
       m_failed = true;
       continue;
     }

@@ -5,6 +5,9 @@
 // (bench/alternating_slices.h), so the machine's other load falls on both servers alike, and both
 // meet the very same client threads and connections.
 //
+// Each client sends the requests in turn, starting at its own place among them, so that at any
+// moment the clients ask for different ones.
+//
 // A round trip counts for the server it was sent to, in the slice it started in; the few that are
 // under way at a switch end in the next slice, which happens as often in one direction as in the
 // other.
@@ -29,7 +32,7 @@ struct ReadRates {
 class AlternatingReaders {
  public:
   AlternatingReaders(std::uint16_t firstPort, std::uint16_t secondPort, int clients,
-                     const std::vector<unsigned char>& request);
+                     const std::vector<std::vector<unsigned char>>& requests);
   // Stops and joins the client threads.
   ~AlternatingReaders();
   AlternatingReaders(const AlternatingReaders&) = delete;
@@ -49,6 +52,7 @@ class AlternatingReaders {
   // Until every client thread waits, so that no round trip is under way.
   void AwaitAllWaiting();
 
+  std::vector<std::vector<unsigned char>> m_frames;                 // the requests' frames
   std::vector<std::unique_ptr<BlockingFrameClient>> m_connections;  // two per client
   std::vector<std::thread> m_threads;
   bool m_connected = true;

@@ -1,6 +1,6 @@
 #pragma once
-// One blocking connection to a daemon that sends a fixed request frame and reads one reply per
-// round trip: the plain client that the benchmarks set beside the library's, and the load of the
+// One blocking connection to a daemon that sends a request frame and reads one reply per round
+// trip: the plain client that the benchmarks set beside the library's, and the load of the
 // throughput measurements.
 
 #include <netinet/in.h>
@@ -34,9 +34,11 @@ class BlockingFrameClient {
   bool Connected() const { return m_fd >= 0; }
   void SetRequest(const std::vector<unsigned char>& body) { m_frame = daemons::FrameOf(body); }
   // False on a broken connection or a reply that is not a success.
-  bool RoundTrip() {
+  bool RoundTrip() { return RoundTripOf(m_frame); }
+  // The same for another frame (daemons::FrameOf of a request body).
+  bool RoundTripOf(const std::vector<unsigned char>& frame) {
     unsigned char prefix[4];
-    if (!SendAll(m_fd, m_frame.data(), m_frame.size()) || !ReadAll(m_fd, prefix, 4)) return false;
+    if (!SendAll(m_fd, frame.data(), frame.size()) || !ReadAll(m_fd, prefix, 4)) return false;
     const std::size_t length = (std::size_t{prefix[0]} << 24) | (std::size_t{prefix[1]} << 16) |
                                (std::size_t{prefix[2]} << 8) | std::size_t{prefix[3]};
     if (length < 4 || length > sizeof m_reply) return false;

@@ -13,7 +13,8 @@
 //   its ratio is the one total time over the other;
 // - ktnmd's reads with 16 clients at least 0.9 times framing_peer's: a round gives each server
 //   1 s in alternating slices of 50 ms, with the same 16 client threads switching together
-//   between their two connections (bench/alternating_readers.h).
+//   between their two connections (bench/alternating_readers.h); each client reads the settings
+//   editor's settings in turn, from a store made from the sample seed.
 // Slices this short put the machine's other load on both sides of a round alike, which whole
 // seconds taken one after the other did not. Both daemons run on one CPU, the last this program
 // may use, and this program's threads on the others (bench/shared_server_cpu.h), so that neither
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "bench/alternating_readers.h"
 #include "bench/alternating_slices.h"
@@ -33,9 +35,9 @@
 #include "bench/shared_server_cpu.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
-#include "daemons/testing/text_files.h"
 #include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
+#include "settings_editor/core/settings_catalogue.h"
 
 namespace {
 
@@ -46,8 +48,9 @@ std::uint16_t gPeerPort = 0;
 
 using bench::BlockingFrameClient;
 
+// The sample seed stores 60; the default asked for differs, so only the stored value passes.
 bool RuntimeRoundTrip() {
-  return NmGetIntSetting("SNMP", "PollInterval", 60) == 75;
+  return NmGetIntSetting("SNMP", "PollInterval", 7) == 60;
 }
 
 void BM_NmGetIntSetting(benchmark::State& state) {
@@ -63,7 +66,17 @@ void BM_NmGetIntSetting(benchmark::State& state) {
 BENCHMARK(BM_NmGetIntSetting)->MinTime(1.0)->UseRealTime();
 
 Bytes ReadRequest() {
-  return daemons::testing::GetIntRequest("SNMP", "PollInterval", 60);
+  return daemons::testing::GetIntRequest("SNMP", "PollInterval", 7);
+}
+
+// The integer reads the settings editor makes when it opens, with its defaults.
+std::vector<Bytes> EditorReadRequests() {
+  std::vector<Bytes> requests;
+  for (const SettingRow& row : kCatalogue) {
+    if (row.kind != SettingKind::Community)
+      requests.push_back(daemons::testing::GetIntRequest(row.section, row.key, row.defaultValue));
+  }
+  return requests;
 }
 
 void RawRoundTrips(benchmark::State& state, std::uint16_t port, const Bytes& request) {
@@ -151,7 +164,7 @@ void BM_Goals(benchmark::State& state) {
   constexpr int kReadSlices = 20;
   constexpr auto kReadSlice = std::chrono::milliseconds(50);
   BlockingFrameClient plain(gNmPort, ReadRequest());
-  bench::AlternatingReaders readers(gNmPort, gPeerPort, kClients, ReadRequest());
+  bench::AlternatingReaders readers(gNmPort, gPeerPort, kClients, EditorReadRequests());
   if (!plain.Connected() || !readers.Connected()) {
     state.SkipWithError("cannot connect to the daemons");
     return;
@@ -191,9 +204,8 @@ int main(int argc, char** argv) {
   platform::testing::TempDirectory dir;
   setenv("TEMP", dir.Path().c_str(), 1);
   setenv("KT_PROFILE_DIR", dir.Path().c_str(), 1);
-  if (!daemons::testing::WriteTextFile(dir.File("seed.ini"), "[SNMP]\nPollInterval=75\n")) return 1;
   daemons::testing::DaemonProcess daemon(KT_KTNMD_PATH, dir.Path(), "ktnmd.dat");
-  if (!daemon.Start({"--store", dir.File("bench.db"), "--import", dir.File("seed.ini")})) {
+  if (!daemon.Start({"--store", dir.File("bench.db"), "--import", KT_SAMPLE_SEED_PATH})) {
     std::fprintf(stderr, "nm_bench: ktnmd did not start: %s\n", daemon.StderrText().c_str());
     return 1;
   }
