@@ -1,8 +1,9 @@
 // One RPC round trip over loopback: RpcConnection::Transact (readiness messages, nested wait,
 // framing, the reply reader) beside a plain blocking socket that sends the same frame and reads
 // the same reply, both against one minimal echo peer that answers every frame with its body.
-// The goal: a Transact round trip costs at most 1.3 times the plain one (BM_Goals, alternating
-// rounds, judged on the median).
+// The goal: a Transact round trip costs at most 1.3 times the plain one (BM_Goals, judged on the
+// median of 15 rounds; a round is 5000 round trips each way, taken in alternating slices of 50,
+// A B B A ..., so that the machine's other load falls on both sides alike).
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/alternating_slices.h"
 #include "bench/blocking_socket_io.h"
 #include "bench/goal_check.h"
 #include "platform/sockets.h"
@@ -185,6 +187,7 @@ double TimeRoundTrips(Client& client, int count) {
 void BM_Goals(benchmark::State& state) {
   constexpr int kRounds = 15;
   constexpr int kRoundTrips = 5000;
+  constexpr int kSlice = 50;
   TransactClient transact;
   PlainClient plain;
   if (!transact.Open() || !plain.Open()) {
@@ -194,11 +197,16 @@ void BM_Goals(benchmark::State& state) {
   bench::GoalRatios ratios;
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
-      const double transactSeconds = TimeRoundTrips(transact, kRoundTrips);
-      const double plainSeconds = TimeRoundTrips(plain, kRoundTrips);
-      if (transactSeconds < 0 || plainSeconds < 0) {
-        state.SkipWithError("round trip failed");
-        return;
+      double transactSeconds = 0, plainSeconds = 0;
+      for (int slice = 0; slice < 2 * kRoundTrips / kSlice; ++slice) {
+        const bool first = bench::FirstSideTakesSlice(slice);
+        const double seconds =
+            first ? TimeRoundTrips(transact, kSlice) : TimeRoundTrips(plain, kSlice);
+        if (seconds < 0) {
+          state.SkipWithError("round trip failed");
+          return;
+        }
+        (first ? transactSeconds : plainSeconds) += seconds;
       }
       ratios.Add(transactSeconds / plainSeconds);
     }
