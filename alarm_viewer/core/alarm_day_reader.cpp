@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <latch>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -102,13 +103,20 @@ class DayReader {
       std::vector<std::jthread> threads;
       std::vector<std::size_t> notStarted;
       threads.reserve(chunks.size() - 1);
+      // The threads begin together once all are made: making a thread maps its stack, which
+      // waits behind the page faults of the threads already reading.
+      std::latch allMade(1);
       for (std::size_t i = 1; i < chunks.size(); ++i) {
         try {
-          threads.emplace_back([this, &chunks, i] { ReadChunkGuarded(chunks[i], i); });
+          threads.emplace_back([this, &chunks, &allMade, i] {
+            allMade.wait();
+            ReadChunkGuarded(chunks[i], i);
+          });
         } catch (const std::system_error&) {
           notStarted.push_back(i);  // no thread to be had: read here
         }
       }
+      allMade.count_down();
       ReadChunkGuarded(chunks[0], 0);
       for (const std::size_t i : notStarted) ReadChunkGuarded(chunks[i], i);
     }
