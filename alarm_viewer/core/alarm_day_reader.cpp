@@ -99,13 +99,13 @@ class DayReader {
       chunks[i].end = i + 1 < starts.size() ? starts[i + 1] : knownSize;
     }
     chunks[0].firstLineStart = 0;
+    // The threads begin together once all are made: making a thread maps its stack, which
+    // waits behind the page faults of the threads already reading. The latch outlives them.
+    std::latch allMade(1);
     {
       std::vector<std::jthread> threads;
       std::vector<std::size_t> notStarted;
       threads.reserve(chunks.size() - 1);
-      // The threads begin together once all are made: making a thread maps its stack, which
-      // waits behind the page faults of the threads already reading.
-      std::latch allMade(1);
       for (std::size_t i = 1; i < chunks.size(); ++i) {
         try {
           threads.emplace_back([this, &chunks, &allMade, i] {
