@@ -23,7 +23,6 @@
 #include "alarm_viewer/gui/c_unit_filter_dlg.h"
 #include "alarm_viewer/gui/label_font.h"
 #include "alarm_viewer/gui/pager_scroll_action.h"
-#include "platform/qt/dialog_units.h"
 #include "platform/qt/print_target.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/template_control.h"
@@ -93,11 +92,8 @@ CKestrixViwer::~CKestrixViwer() = default;
 
 void CKestrixViwer::BuildForm() {
   m_form = new QWidget;
-  m_form->setObjectName(QStringLiteral("131"));
-  const QFont dialogFont = platform::DialogFont();
-  m_form->setFont(dialogFont);
-  const platform::DialogBaseUnits units = platform::MeasureDialogBaseUnits(dialogFont);
-  m_form->setFixedSize(platform::DialogRectToPixels(units, 0, 0, kFormWidth, kFormHeight).size());
+  const platform::DialogBaseUnits units =
+      platform::SetUpTemplateForm(m_form, 131, kFormWidth, kFormHeight);
 
   auto* form = m_form;
   m_dateLabel = platform::PlaceControl(new QLabel(QStringLiteral("May 04, 1998"), form), units,

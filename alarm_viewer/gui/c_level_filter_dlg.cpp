@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "platform/qt/dialog_units.h"
 #include "platform/qt/screenshot.h"
 #include "platform/qt/template_control.h"
 
@@ -18,12 +17,9 @@ constexpr int kDialogHeight = 106;
 
 CLevelFilterDlg::CLevelFilterDlg(QWidget* parent, LevelFlags& flags)
     : QDialog(parent), m_flags(flags) {
-  setObjectName(QStringLiteral("132"));
   setWindowTitle(QStringLiteral("Filter All Alarm Types Except"));
-  const QFont dialogFont = platform::DialogFont();
-  setFont(dialogFont);
-  const platform::DialogBaseUnits units = platform::MeasureDialogBaseUnits(dialogFont);
-  setFixedSize(platform::DialogRectToPixels(units, 0, 0, kDialogWidth, kDialogHeight).size());
+  const platform::DialogBaseUnits units =
+      platform::SetUpTemplateForm(this, 132, kDialogWidth, kDialogHeight);
 
   auto* port = platform::PlaceControl(new QCheckBox(QStringLiteral("Port Alarms"), this), units,
                                       1013, 9, 14, 51, 10);

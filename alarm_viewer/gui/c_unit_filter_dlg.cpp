@@ -9,7 +9,6 @@
 #include "alarm_viewer/core/unit_name.h"
 #include "alarm_viewer/gui/c_main_frame.h"
 #include "alarm_viewer/gui/simple_combo_box.h"
-#include "platform/qt/dialog_units.h"
 #include "platform/qt/screenshot.h"
 #include "platform/qt/template_control.h"
 
@@ -23,12 +22,9 @@ constexpr int kBusyRetryMilliseconds = 20;
 
 CUnitFilterDlg::CUnitFilterDlg(QWidget* parent, CMainFrame& frame)
     : QDialog(parent), m_frame(frame) {
-  setObjectName(QStringLiteral("133"));
   setWindowTitle(QStringLiteral("Filter Alarms For All Units Except"));
-  const QFont dialogFont = platform::DialogFont();
-  setFont(dialogFont);
-  const platform::DialogBaseUnits units = platform::MeasureDialogBaseUnits(dialogFont);
-  setFixedSize(platform::DialogRectToPixels(units, 0, 0, kDialogWidth, kDialogHeight).size());
+  const platform::DialogBaseUnits units =
+      platform::SetUpTemplateForm(this, 133, kDialogWidth, kDialogHeight);
 
   platform::PlaceControl(new QGroupBox(QStringLiteral("Name"), this), units, -1, 7, 7, 105, 109);
   m_names = platform::PlaceControl(new SimpleComboBox(this), units, 1015, 7, 18, 104, 97);

@@ -14,6 +14,10 @@ namespace platform {
 
 QString ControlName(int id);
 
+// Makes `form` the template's own window: named after `id`, in the dialog font and fixed at the
+// template's size. Hands back the base units that the template's controls are placed with.
+DialogBaseUnits SetUpTemplateForm(QWidget* form, int id, int width, int height);
+
 void PlaceWidget(QWidget* control, const DialogBaseUnits& units, int id, int x, int y, int width,
                  int height);
 
