@@ -296,29 +296,8 @@ bool CKestrixViwer::OnListKeyPress(int qtKey) {
 
 void CKestrixViwer::ScrollFormForKey(int code) {
   // Sent by a key, the notification also scrolls the form when the window does not show all of it.
-  QScrollBar* formBar = verticalScrollBar();
-  switch (code) {
-    case kScrollLineUp:
-      formBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-      break;
-    case kScrollLineDown:
-      formBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-      break;
-    case kScrollPageUp:
-      formBar->triggerAction(QAbstractSlider::SliderPageStepSub);
-      break;
-    case kScrollPageDown:
-      formBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-      break;
-    case kScrollTop:
-      formBar->triggerAction(QAbstractSlider::SliderToMinimum);
-      break;
-    case kScrollBottom:
-      formBar->triggerAction(QAbstractSlider::SliderToMaximum);
-      break;
-    default:
-      break;
-  }
+  const QAbstractSlider::SliderAction action = SliderActionOfScrollCode(code);
+  if (action != QAbstractSlider::SliderNoAction) verticalScrollBar()->triggerAction(action);
 }
 
 void CKestrixViwer::OnDayActivated(int index) {

@@ -27,3 +27,16 @@ constexpr int ScrollCodeOfSliderAction(int action) {
       return kScrollEnd;
   }
 }
+
+// The slider action that moves a scroll bar as `code` moves the pager; SliderNoAction for the
+// thumb's codes, which no single action makes.
+constexpr QAbstractSlider::SliderAction SliderActionOfScrollCode(int code) {
+  constexpr QAbstractSlider::SliderAction kSteps[] = {
+      QAbstractSlider::SliderSingleStepSub, QAbstractSlider::SliderSingleStepAdd,
+      QAbstractSlider::SliderPageStepSub,   QAbstractSlider::SliderPageStepAdd,
+      QAbstractSlider::SliderToMinimum,     QAbstractSlider::SliderToMaximum,
+  };
+  for (const QAbstractSlider::SliderAction action : kSteps)
+    if (ScrollCodeOfSliderAction(action) == code) return action;
+  return QAbstractSlider::SliderNoAction;
+}
