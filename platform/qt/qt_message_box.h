@@ -5,8 +5,9 @@
 //
 // The real box shows the text as plain text, the caption as its title exactly as given, the
 // buttons of the style with the first one as default, and its icon. Escape and the window's close
-// button give the answer of the last button: OK, Cancel, No, Cancel. Without a QApplication (a
-// QCoreApplication only) the box goes to stderr as on the command line.
+// button give the answer of the last button (OK, Cancel, Cancel), except on a yes/no box, which
+// they leave open until one of its buttons is clicked. Without a QApplication (a QCoreApplication
+// only) the box goes to stderr as on the command line.
 
 #include <string>
 
