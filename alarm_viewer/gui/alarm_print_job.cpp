@@ -12,6 +12,7 @@
 
 #include "alarm_viewer/core/export_line_file.h"
 #include "alarm_viewer/core/print_layout.h"
+#include "alarm_viewer/gui/kestrix_title.h"
 #include "platform/message_box.h"
 #include "platform/qt/cell_height_font.h"
 #include "platform/qt/print_target.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kProgramTitle = "Kestrix";
 constexpr const char* kNoContextMessage = "Could not create printer DC";
 constexpr const char* kLineHeightSample = "1234567890ABCDEF- ";
 // The template's nominal size, in tenths of a point; the print font's height is made from it.
@@ -112,7 +112,7 @@ AlarmPrintJob::AlarmPrintJob(QWidget* view)
 AlarmPrintOutcome AlarmPrintJob::Run(platform::PrintTarget& target, const std::string& exportFile) {
   std::unique_ptr<QPrinter> printer = target.DefaultPrinter();
   if (printer && !target.CanCreateContext(*printer)) {
-    platform::ShowOwnedMessageBox(m_view, kNoContextMessage, kProgramTitle, platform::kBoxOk);
+    platform::ShowOwnedMessageBox(m_view, kNoContextMessage, kKestrixTitle, platform::kBoxOk);
     return AlarmPrintOutcome::NoPrinterContext;
   }
   const std::optional<std::int64_t> lineCount = CountExportLines(exportFile);
@@ -145,7 +145,7 @@ AlarmPrintOutcome AlarmPrintJob::Run(platform::PrintTarget& target, const std::s
   if (!file.Open(exportFile)) return AlarmPrintOutcome::ExportUnreadable;
   QPainter painter;
   if (!painter.begin(printer.get())) {
-    platform::ShowOwnedMessageBox(m_view, kNoContextMessage, kProgramTitle, platform::kBoxOk);
+    platform::ShowOwnedMessageBox(m_view, kNoContextMessage, kKestrixTitle, platform::kBoxOk);
     return AlarmPrintOutcome::NoPrinterContext;
   }
   painter.setFont(printFont);

@@ -16,6 +16,7 @@
 
 #include "alarm_viewer/core/nm_alarm_log_settings.h"
 #include "alarm_viewer/core/viewer_state.h"
+#include "alarm_viewer/gui/kestrix_title.h"
 #include "runtime/event_interfaces.h"
 #include "runtime/nm_client.h"
 
@@ -23,8 +24,6 @@ class CKestrixViwer;
 
 // The program number under which the viewer registers with the process manager.
 constexpr int kKestrixProgramNumber = 26;
-// The program's title: the window title and the caption of its boxes.
-inline constexpr const char* kKestrixTitle = "Kestrix";
 
 class CMainFrame : public QMainWindow, public DefaultPmEventHandler, public NmErrorHandler {
   Q_OBJECT
