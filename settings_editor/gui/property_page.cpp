@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/template_control.h"
 #include "settings_editor/core/page_help.h"
 #include "settings_editor/core/page_table.h"
 #include "settings_editor/core/range_clamp.h"
@@ -93,7 +94,7 @@ void CPropertyPage::OnPageHelp() {
 }
 
 QWidget* CPropertyPage::Control(int control) const {
-  return findChild<QWidget*>(QString::number(control), Qt::FindDirectChildrenOnly);
+  return findChild<QWidget*>(platform::ControlName(control), Qt::FindDirectChildrenOnly);
 }
 
 void CPropertyPage::SetControlText(int control, const std::string& text) {
