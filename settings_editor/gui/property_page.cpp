@@ -82,12 +82,15 @@ void CPropertyPage::ConnectRangeClamps() {
 
 void CPropertyPage::OnOK() {
   if (m_sheet.Bookkeeping().PageOk(m_pageNumber)) {
-    platform::ShowOwnedMessageBox(m_sheet.BoxOwner(), kRestartNotice, kEditorBoxCaption,
-                                  platform::kBoxOk | platform::kBoxIconInformation);
+    ShowBox(kRestartNotice, platform::kBoxOk | platform::kBoxIconInformation);
   }
 }
 
 void CPropertyPage::OnCancel() {}
+
+int CPropertyPage::ShowBox(const std::string& text, unsigned style) {
+  return platform::ShowOwnedMessageBox(m_sheet.BoxOwner(), text, kEditorBoxCaption, style);
+}
 
 void CPropertyPage::OnPageHelp() {
   OpenPageHelp(HelpDocument());
