@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "alarm_viewer/core/alarm_pager.h"
+#include "bench/goal_check.h"
 #include "bench/quiet_viewer.h"
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
@@ -88,16 +89,6 @@ class FileWatch {
  private:
   int m_fd;
   int m_watch;
-};
-
-struct Rounds {
-  std::vector<double> values;
-  double Median() const {
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
-  }
-  double Worst() const { return *std::max_element(values.begin(), values.end()); }
 };
 
 // The installation: the day's file for today's weekday (the one kestrix opens at start), the
@@ -218,7 +209,7 @@ void BM_StartGoals(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  Rounds toolkit, read, kestrix, ratio;
+  bench::GoalRatios toolkit, read, kestrix, ratio;
   long long peakKilobytes = 0;
   bool allClosedByEvent = true;
   for (auto _ : state) {
@@ -247,10 +238,10 @@ void BM_StartGoals(benchmark::State& state) {
         state.SkipWithError("a program of the round failed (see kestrix.err in the work dir)");
         return;
       }
-      toolkit.values.push_back(toolkitSeconds);
-      read.values.push_back(readSeconds);
-      kestrix.values.push_back(kestrixRound.seconds);
-      ratio.values.push_back(kestrixRound.seconds / (toolkitSeconds + readSeconds));
+      toolkit.Add(toolkitSeconds);
+      read.Add(readSeconds);
+      kestrix.Add(kestrixRound.seconds);
+      ratio.Add(kestrixRound.seconds / (toolkitSeconds + readSeconds));
       peakKilobytes = std::max(peakKilobytes, kestrixRound.peakKilobytes);
       allClosedByEvent = allClosedByEvent && kestrixRound.closedByEvent;
     }
@@ -263,22 +254,22 @@ void BM_StartGoals(benchmark::State& state) {
   state.counters["read_ms"] = read.Median() * 1e3;
   state.counters["kestrix_ms"] = kestrix.Median() * 1e3;
   state.counters["ratio_median"] = ratio.Median();
-  state.counters["ratio_worst"] = ratio.Worst();
+  state.counters["ratio_worst"] = ratio.Highest();
   state.counters["kestrix_peak_MB"] = peakBytes / 1e6;
   state.counters["memory_ratio"] = memoryRatio;
   std::printf("\nkestrix start, %d rounds, day of %lld lines (%.1f MB):\n", kRounds,
               static_cast<long long>(kDayLines), fileBytes / 1e6);
   std::printf("  rounds (toolkit + ReadLog -> kestrix, ms):");
-  for (std::size_t i = 0; i < ratio.values.size(); ++i) {
-    std::printf(" %.0f+%.0f->%.0f", toolkit.values[i] * 1e3, read.values[i] * 1e3,
-                kestrix.values[i] * 1e3);
+  for (std::size_t i = 0; i < ratio.ratios.size(); ++i) {
+    std::printf(" %.0f+%.0f->%.0f", toolkit.ratios[i] * 1e3, read.ratios[i] * 1e3,
+                kestrix.ratios[i] * 1e3);
   }
   std::printf("\n  medians: toolkit %.1f ms, ReadLog %.1f ms, kestrix %.1f ms\n",
               toolkit.Median() * 1e3, read.Median() * 1e3, kestrix.Median() * 1e3);
   std::printf("  kestrix / (toolkit + ReadLog), median: %.3f (goal <= %.1f: %s)\n", ratio.Median(),
               kMedianGoal, ratio.Median() <= kMedianGoal ? "holds" : "MISSED");
-  std::printf("  kestrix / (toolkit + ReadLog), worst:  %.3f (goal <= %.1f: %s)\n", ratio.Worst(),
-              kWorstGoal, ratio.Worst() <= kWorstGoal ? "holds" : "MISSED");
+  std::printf("  kestrix / (toolkit + ReadLog), worst:  %.3f (goal <= %.1f: %s)\n", ratio.Highest(),
+              kWorstGoal, ratio.Highest() <= kWorstGoal ? "holds" : "MISSED");
   std::printf("  kestrix peak %.1f MB / (file + 60 MB) = %.3f (goal <= 1: %s)\n", peakBytes / 1e6,
               memoryRatio, memoryRatio <= 1.0 ? "holds" : "MISSED");
   if (!allClosedByEvent) std::printf("  kestrix did not end on wm_CloseNow; it was killed\n");
