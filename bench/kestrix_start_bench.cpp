@@ -277,23 +277,15 @@ void BM_StartGoals(benchmark::State& state) {
 BENCHMARK(BM_StartGoals)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // A display as the view is one: every row's four fields are copied into the list.
-class CopyingDisplay : public AlarmDisplay {
+class CopyingDisplay : public bench_viewer::NoDisplay {
  public:
-  void SelectDayEntry(int) override {}
+  CopyingDisplay() : NoDisplay(24) {}
   void ClearList() override { m_rows.clear(); }
   void AddRow(std::int64_t, const AlarmRecord& record) override {
     m_rows.push_back({std::string(record.time), std::string(record.unit), std::string(record.text),
                       std::string(record.element)});
   }
-  std::int64_t RowsPerPage() override { return 24; }
-  void ShowScrollBar(bool) override {}
-  void SetScrollRange(std::int64_t) override {}
   void SetScrollThumb(std::int64_t position) override { benchmark::DoNotOptimize(position); }
-  void ShowCountLabel(std::string_view) override {}
-  void ShowDateLabel(std::string_view) override {}
-  void ShowCaption(std::string_view) override {}
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
 
  private:
   struct Row {
