@@ -30,6 +30,7 @@
 #include "alarm_viewer/core/alarm_pager.h"
 #include "bench/goal_check.h"
 #include "bench/quiet_viewer.h"
+#include "bench/seconds_since.h"
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/text_files.h"
@@ -38,6 +39,7 @@
 
 namespace {
 
+using bench::SecondsSince;
 using daemons::testing::ChildProcess;
 using daemons::testing::DaemonProcess;
 using daemons::testing::Environment;
@@ -52,10 +54,6 @@ constexpr double kWorstGoal = 1.3;
 constexpr double kMemoryAllowanceBytes = 60e6;
 constexpr double kPageDownGoalSeconds = 1e-3;
 constexpr int kViewerProgramNumber = 26;
-
-double Seconds(Clock::duration duration) {
-  return std::chrono::duration<double>(duration).count();
-}
 
 // Waits until `name` is written and closed in `directory` (watched before the writer starts).
 class FileWatch {
@@ -156,7 +154,7 @@ class Installation {
 double TimeWindowProbe(const Installation& installation) {
   const auto start = Clock::now();
   const auto result = RunProgram({KT_WINDOW_PROBE_PATH, installation.Work("probe.png")}, {});
-  const double seconds = Seconds(Clock::now() - start);
+  const double seconds = SecondsSince(start);
   return result.exitStatus == 0 ? seconds : -1;
 }
 
@@ -165,7 +163,7 @@ double TimeReadLog(const Installation& installation) {
   const auto result = RunProgram({KT_READ_LOG_PROBE_PATH, installation.InstallDirectory(),
                                   std::to_string(installation.Weekday())},
                                  {});
-  const double seconds = Seconds(Clock::now() - start);
+  const double seconds = SecondsSince(start);
   return result.exitStatus == 0 ? seconds : -1;
 }
 
@@ -188,7 +186,7 @@ KestrixRound TimeKestrix(const Installation& installation) {
     return round;
   }
   if (watch.WaitFor(shot, std::chrono::seconds(60))) {
-    round.seconds = Seconds(Clock::now() - start);
+    round.seconds = SecondsSince(start);
     round.peakKilobytes = bench_viewer::PeakKilobytes(std::to_string(kestrix.Pid()));
   }
   RunProgram(
