@@ -24,10 +24,12 @@
 #include "daemons/ktnmd/nm_store.h"
 #include "daemons/server/procedure_dispatcher.h"
 #include "daemons/server/reply_writer.h"
+#include "fuzz/ascii_folded.h"
 #include "platform/testing/temp_directory.h"
 
 namespace {
 
+using fuzz::Folded;
 using ktnmd::NmStore;
 using ktnmd::SettingValue;
 using ktnmd::UnitRecord;
@@ -112,14 +114,6 @@ class Fields {
   const std::vector<unsigned char>& m_bytes;
   std::size_t m_at;
 };
-
-// Sections and keys compare with ASCII letters folded, every other byte as it stands.
-std::string Folded(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 using SettingName = std::pair<std::string, std::string>;
 

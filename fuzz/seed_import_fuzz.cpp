@@ -15,10 +15,13 @@
 #include "daemons/ktnmd/nm_store.h"
 #include "daemons/ktnmd/seed_file.h"
 #include "daemons/ktnmd/seed_import.h"
+#include "fuzz/ascii_folded.h"
 #include "platform/strict_decimal.h"
 #include "platform/testing/temp_directory.h"
 
 namespace {
+
+using fuzz::Folded;
 
 using ktnmd::SettingValue;
 
@@ -47,13 +50,6 @@ Store& TheStore() {
     g_store = nullptr;
   });
   return *g_store;
-}
-
-std::string Folded(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 bool IsUnitSection(const std::string& name) {
