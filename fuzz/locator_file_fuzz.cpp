@@ -9,14 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "runtime/nm_client.h"
 #include "runtime/pm_client.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Check;
 
 template <typename Reader>
 auto ReadFrom(const std::string& contents, Reader reader) {

@@ -25,10 +25,12 @@
 #include "daemons/server/procedure_dispatcher.h"
 #include "daemons/server/reply_writer.h"
 #include "fuzz/ascii_folded.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/testing/temp_directory.h"
 
 namespace {
 
+using fuzz::Check;
 using fuzz::Folded;
 using ktnmd::NmStore;
 using ktnmd::SettingValue;
@@ -36,10 +38,6 @@ using ktnmd::UnitRecord;
 
 constexpr const char* kInstallDirectory = "/opt/fuzz/";
 constexpr std::size_t kWordSize = 4;
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 // The units the store starts with, in name (byte) order.
 const std::vector<UnitRecord>& Units() {

@@ -13,16 +13,14 @@
 #include <vector>
 
 #include "fuzz/ascii_folded.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/profile_file.h"
 #include "platform/testing/temp_directory.h"
 
 namespace {
 
+using fuzz::Check;
 using fuzz::Folded;
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 // The directory goes with the program's statics at its end.
 const std::string& ProfilePath() {

@@ -16,18 +16,15 @@
 #include "daemons/ktnmd/seed_file.h"
 #include "daemons/ktnmd/seed_import.h"
 #include "fuzz/ascii_folded.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/strict_decimal.h"
 #include "platform/testing/temp_directory.h"
 
 namespace {
 
+using fuzz::Check;
 using fuzz::Folded;
-
 using ktnmd::SettingValue;
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 struct Store {
   platform::testing::TempDirectory directory;
