@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <latch>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -41,7 +42,6 @@ class LineKeeper {
       for (const ScannedLine& scanned : std::span(lines.data(), count)) {
         if (m_wantsDate) {
           m_wantsDate = false;
-          m_dated = true;
           m_date = ParseLogDate(scanned.line, m_referenceYear);
         }
         if (scanned.marker) continue;
@@ -56,8 +56,8 @@ class LineKeeper {
   }
 
   void MoveTo(std::size_t piece) { m_piece = piece; }
-  bool Dated() const { return m_dated; }
-  const LogDate& Date() const { return m_date; }
+  // The date of the first line this keeper saw, when it was asked for one.
+  const std::optional<LogDate>& Date() const { return m_date; }
 
  private:
   AlarmCategoryStore& m_store;
@@ -65,9 +65,8 @@ class LineKeeper {
   bool m_last;
   std::string_view m_unitFilter;
   bool m_wantsDate;
-  bool m_dated = false;
   int m_referenceYear;
-  LogDate m_date{};
+  std::optional<LogDate> m_date;
 };
 
 // One thread's stretch [begin, end) of the file, read into the text at the same offsets.
@@ -77,8 +76,7 @@ struct Chunk {
   std::size_t firstLineStart = kNone;  // past the stretch's first LF (the first stretch: 0)
   std::size_t unfinished = kNone;      // where the line that runs past the stretch starts
   std::size_t readEnd = 0;             // where the bytes read end: end unless the file did
-  LogDate date{};
-  bool dated = false;
+  std::optional<LogDate> date;         // the first stretch's: the date of the file's first line
   std::exception_ptr failure;
 };
 
@@ -166,17 +164,15 @@ class DayReader {
     }
     chunk.unfinished = lineStart;
     chunk.readEnd = at;
-    chunk.dated = keeper.Dated();
-    if (chunk.dated) chunk.date = keeper.Date();
+    chunk.date = keeper.Date();
   }
 
   // Keeps the lines that run from one stretch into a later one, in file order, then reads on.
   void JoinChunks(const std::vector<Chunk>& chunks, std::size_t knownSize) {
     std::size_t owner = 0;
     std::size_t lineStart = chunks[0].unfinished;
-    if (chunks[0].dated) TakeDate(chunks[0].date);
-    LineKeeper keeper(m_store, owner, false, m_state.unitFilter, !m_dated,
-                      m_state.read.referenceYear);
+    TakeDate(chunks[0].date);
+    LineKeeper keeper = KeeperFor(owner, false);
     std::size_t end = knownSize;
     for (std::size_t i = 0; i < chunks.size(); ++i) {
       const Chunk& chunk = chunks[i];
@@ -193,14 +189,13 @@ class DayReader {
         break;
       }
     }
-    if (keeper.Dated()) TakeDate(keeper.Date());
+    TakeDate(keeper.Date());
     m_store.KeepPiecesThrough(owner);
     if (end < knownSize) {
       std::string_view last(m_text + lineStart, end - lineStart);
-      LineKeeper lastKeeper(m_store, owner, true, m_state.unitFilter, !m_dated,
-                            m_state.read.referenceYear);
+      LineKeeper lastKeeper = KeeperFor(owner, true);
       lastKeeper.Keep(last, true);
-      if (lastKeeper.Dated()) TakeDate(lastKeeper.Date());
+      TakeDate(lastKeeper.Date());
       return;
     }
     const std::size_t carried = end - lineStart;
@@ -211,8 +206,7 @@ class DayReader {
   // Reads from offset to the file's end in blocks on this thread, into the last piece, the start
   // of a line whose end is not read yet (`carried` bytes) already at its kept end.
   void ReadOn(std::size_t offset, std::size_t carried, std::size_t piece) {
-    LineKeeper keeper(m_store, piece, true, m_state.unitFilter, !m_dated,
-                      m_state.read.referenceYear);
+    LineKeeper keeper = KeeperFor(piece, true);
     for (bool atEnd = false; !atEnd;) {
       // A line longer than a block doubles the read, so a long line is scanned again only after
       // the room has doubled.
@@ -226,13 +220,20 @@ class DayReader {
       carried = unread.size();
       if (carried > 0) std::memmove(m_store.KeptEnd(), unread.data(), carried);
     }
-    if (keeper.Dated()) TakeDate(keeper.Date());
+    TakeDate(keeper.Date());
   }
 
-  void TakeDate(const LogDate& date) {
+  // A keeper on this thread, asking for the date while no line has given it yet.
+  LineKeeper KeeperFor(std::size_t piece, bool last) const {
+    return LineKeeper(m_store, piece, last, m_state.unitFilter, !m_dated,
+                      m_state.read.referenceYear);
+  }
+
+  void TakeDate(const std::optional<LogDate>& date) {
+    if (!date) return;
     m_dated = true;
-    m_state.read.referenceYear = date.year;
-    m_state.read.dateText = FormatLogDate(date);
+    m_state.read.referenceYear = date->year;
+    m_state.read.dateText = FormatLogDate(*date);
   }
 
   ViewerState& m_state;

@@ -14,9 +14,13 @@ namespace {
 // day of n lines grows the region about log n times.
 constexpr std::size_t kFirstCapacity = std::size_t{64} << 10;
 
-std::size_t PageRounded(std::size_t bytes) {
+std::size_t PageSize() {
   static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  return (bytes + page - 1) / page * page;
+  return page;
+}
+
+std::size_t PageRounded(std::size_t bytes) {
+  return (bytes + PageSize() - 1) / PageSize() * PageSize();
 }
 
 }  // namespace
@@ -63,6 +67,6 @@ void GrowableRegion::Release() {
 
 void GrowableRegion::DiscardPages(std::size_t from, std::size_t to) {
   const std::size_t start = PageRounded(from);
-  const std::size_t end = std::min(to, m_capacity) / PageRounded(1) * PageRounded(1);
+  const std::size_t end = std::min(to, m_capacity) / PageSize() * PageSize();
   if (m_data != nullptr && start < end) madvise(m_data + start, end - start, MADV_DONTNEED);
 }

@@ -43,8 +43,11 @@ int PageStepOf(const QKeyEvent& event) {
   }
 }
 
-std::string ErrorText(const char* daemon, int code) {
-  return std::string(daemon) + " Error: error = " + std::to_string(code);
+// An error that a daemon's client reported, in a box with the editor's caption.
+void ShowDaemonError(QWidget* owner, const char* daemon, int code) {
+  platform::ShowOwnedMessageBox(owner,
+                                std::string(daemon) + " Error: error = " + std::to_string(code),
+                                kEditorBoxCaption, platform::kBoxOk);
 }
 
 }  // namespace
@@ -195,8 +198,7 @@ void CCustomization::OnSheetHelp() {
 }
 
 void CCustomization::OnPmError(std::int32_t code) {
-  platform::ShowOwnedMessageBox(BoxOwner(), ErrorText("Pm", code), kEditorBoxCaption,
-                                platform::kBoxOk);
+  ShowDaemonError(BoxOwner(), "Pm", code);
 }
 
 void CCustomization::OnCloseNow() {
@@ -212,8 +214,7 @@ void CCustomization::OnPmActivate() {
 }
 
 void CCustomization::OnNmError(int code) {
-  platform::ShowOwnedMessageBox(BoxOwner(), ErrorText("Nm", code), kEditorBoxCaption,
-                                platform::kBoxOk);
+  ShowDaemonError(BoxOwner(), "Nm", code);
 }
 
 void CCustomization::ScreenshotLater(int page) {

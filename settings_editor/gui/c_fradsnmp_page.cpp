@@ -3,9 +3,7 @@
 #include <QLineEdit>
 
 #include "platform/message_box.h"
-#include "platform/qt/qt_message_box.h"
 #include "settings_editor/core/community_entry_check.h"
-#include "settings_editor/core/page_table.h"
 #include "settings_editor/gui/field_edit.h"
 
 namespace {
@@ -47,9 +45,7 @@ void CFradSnmp::CheckCommunityEntries() {
   auto* second = qobject_cast<QLineEdit*>(Control(kCommunitySecondEntry));
   const CommunityEntryOutcome outcome =
       ::CheckCommunityEntries(first->text().toStdString(), second->text().toStdString(), [this] {
-        return platform::ShowOwnedMessageBox(Sheet().BoxOwner(), kCommunityMismatchQuestion,
-                                             kEditorBoxCaption,
-                                             platform::kBoxOkCancel) == platform::kAnswerOk;
+        return ShowBox(kCommunityMismatchQuestion, platform::kBoxOkCancel) == platform::kAnswerOk;
       });
   switch (outcome) {
     case CommunityEntryOutcome::Matching:
@@ -70,7 +66,6 @@ void CFradSnmp::CheckCommunityEntries() {
 
 void CFradSnmp::OnCancel() {
   const int answer =
-      platform::ShowOwnedMessageBox(Sheet().BoxOwner(), kSaveChangesQuestion, kEditorBoxCaption,
-                                    platform::kBoxYesNo | platform::kBoxIconQuestion);
+      ShowBox(kSaveChangesQuestion, platform::kBoxYesNo | platform::kBoxIconQuestion);
   Sheet().Bookkeeping().SaveChangesAnswered(answer == platform::kAnswerYes);
 }

@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/template_control.h"
 #include "settings_editor/core/page_help.h"
 #include "settings_editor/core/page_table.h"
 #include "settings_editor/core/range_clamp.h"
@@ -81,19 +82,22 @@ void CPropertyPage::ConnectRangeClamps() {
 
 void CPropertyPage::OnOK() {
   if (m_sheet.Bookkeeping().PageOk(m_pageNumber)) {
-    platform::ShowOwnedMessageBox(m_sheet.BoxOwner(), kRestartNotice, kEditorBoxCaption,
-                                  platform::kBoxOk | platform::kBoxIconInformation);
+    ShowBox(kRestartNotice, platform::kBoxOk | platform::kBoxIconInformation);
   }
 }
 
 void CPropertyPage::OnCancel() {}
+
+int CPropertyPage::ShowBox(const std::string& text, unsigned style) {
+  return platform::ShowOwnedMessageBox(m_sheet.BoxOwner(), text, kEditorBoxCaption, style);
+}
 
 void CPropertyPage::OnPageHelp() {
   OpenPageHelp(HelpDocument());
 }
 
 QWidget* CPropertyPage::Control(int control) const {
-  return findChild<QWidget*>(QString::number(control), Qt::FindDirectChildrenOnly);
+  return findChild<QWidget*>(platform::ControlName(control), Qt::FindDirectChildrenOnly);
 }
 
 void CPropertyPage::SetControlText(int control, const std::string& text) {

@@ -8,8 +8,8 @@
 //
 // The page reaches the sheet through PageSheet, which must outlive it. The hooks OnOK, OnCancel and
 // OnPageHelp are called by the sheet: OnOK on every page whose controls exist, in page order;
-// OnCancel likewise; OnPageHelp on the current page. Every box a page shows goes through
-// platform::ShowOwnedMessageBox with the sheet's BoxOwner and the editor's caption.
+// OnCancel likewise; OnPageHelp on the current page. Every box a page shows goes through ShowBox,
+// owned by the sheet's BoxOwner and with the editor's caption.
 //
 // Every number field of the page's catalogue rows is clamped to its row's range when it loses focus
 // (not when the program sets its text).
@@ -81,6 +81,8 @@ class CPropertyPage : public QWidget, public SettingsPage {
   // Connects the page's own handlers; runs before OnInitDialog.
   virtual void ConnectHandlers() {}
   PageSheet& Sheet() { return m_sheet; }
+  // A box of this page: owned by the sheet's window, with the editor's caption. Returns the answer.
+  int ShowBox(const std::string& text, unsigned style);
   void showEvent(QShowEvent* event) override;
 
  private:
