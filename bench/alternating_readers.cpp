@@ -1,6 +1,7 @@
 #include "bench/alternating_readers.h"
 
 #include "bench/alternating_slices.h"
+#include "bench/seconds_since.h"
 
 namespace bench {
 
@@ -64,7 +65,7 @@ std::optional<ReadRates> AlternatingReaders::Measure(int slices, std::chrono::mi
     m_target = target;
     m_target.notify_all();
     std::this_thread::sleep_for(slice);
-    seconds[target] += std::chrono::duration<double>(Clock::now() - start).count();
+    seconds[target] += SecondsSince(start);
   }
   m_target = kWaiting;
   AwaitAllWaiting();

@@ -28,6 +28,7 @@
 
 #include "bench/blocking_socket_io.h"
 #include "bench/goal_check.h"
+#include "bench/seconds_since.h"
 #include "platform/message_facility.h"
 #include "platform/sockets.h"
 #include "runtime/event_dispatcher.h"
@@ -47,6 +48,7 @@
 namespace {
 
 using bench::ReadAll;
+using bench::SecondsSince;
 using bench::SendAll;
 
 constexpr std::int32_t kShowUnitId = 0x5005;
@@ -77,10 +79,6 @@ std::vector<unsigned char> ShowUnitDatagram() {
 }
 
 using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The runtime's receiver on this thread, handing every datagram to the dispatcher and a counting
 // handler.

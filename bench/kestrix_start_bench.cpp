@@ -28,7 +28,9 @@
 #include <vector>
 
 #include "alarm_viewer/core/alarm_pager.h"
+#include "bench/goal_check.h"
 #include "bench/quiet_viewer.h"
+#include "bench/seconds_since.h"
 #include "daemons/testing/child_process.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/text_files.h"
@@ -37,6 +39,7 @@
 
 namespace {
 
+using bench::SecondsSince;
 using daemons::testing::ChildProcess;
 using daemons::testing::DaemonProcess;
 using daemons::testing::Environment;
@@ -51,10 +54,6 @@ constexpr double kWorstGoal = 1.3;
 constexpr double kMemoryAllowanceBytes = 60e6;
 constexpr double kPageDownGoalSeconds = 1e-3;
 constexpr int kViewerProgramNumber = 26;
-
-double Seconds(Clock::duration duration) {
-  return std::chrono::duration<double>(duration).count();
-}
 
 // Waits until `name` is written and closed in `directory` (watched before the writer starts).
 class FileWatch {
@@ -88,16 +87,6 @@ class FileWatch {
  private:
   int m_fd;
   int m_watch;
-};
-
-struct Rounds {
-  std::vector<double> values;
-  double Median() const {
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
-  }
-  double Worst() const { return *std::max_element(values.begin(), values.end()); }
 };
 
 // The installation: the day's file for today's weekday (the one kestrix opens at start), the
@@ -165,7 +154,7 @@ class Installation {
 double TimeWindowProbe(const Installation& installation) {
   const auto start = Clock::now();
   const auto result = RunProgram({KT_WINDOW_PROBE_PATH, installation.Work("probe.png")}, {});
-  const double seconds = Seconds(Clock::now() - start);
+  const double seconds = SecondsSince(start);
   return result.exitStatus == 0 ? seconds : -1;
 }
 
@@ -174,7 +163,7 @@ double TimeReadLog(const Installation& installation) {
   const auto result = RunProgram({KT_READ_LOG_PROBE_PATH, installation.InstallDirectory(),
                                   std::to_string(installation.Weekday())},
                                  {});
-  const double seconds = Seconds(Clock::now() - start);
+  const double seconds = SecondsSince(start);
   return result.exitStatus == 0 ? seconds : -1;
 }
 
@@ -197,7 +186,7 @@ KestrixRound TimeKestrix(const Installation& installation) {
     return round;
   }
   if (watch.WaitFor(shot, std::chrono::seconds(60))) {
-    round.seconds = Seconds(Clock::now() - start);
+    round.seconds = SecondsSince(start);
     round.peakKilobytes = bench_viewer::PeakKilobytes(std::to_string(kestrix.Pid()));
   }
   RunProgram(
@@ -218,7 +207,7 @@ void BM_StartGoals(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  Rounds toolkit, read, kestrix, ratio;
+  bench::GoalRatios toolkit, read, kestrix, ratio;
   long long peakKilobytes = 0;
   bool allClosedByEvent = true;
   for (auto _ : state) {
@@ -247,10 +236,10 @@ void BM_StartGoals(benchmark::State& state) {
         state.SkipWithError("a program of the round failed (see kestrix.err in the work dir)");
         return;
       }
-      toolkit.values.push_back(toolkitSeconds);
-      read.values.push_back(readSeconds);
-      kestrix.values.push_back(kestrixRound.seconds);
-      ratio.values.push_back(kestrixRound.seconds / (toolkitSeconds + readSeconds));
+      toolkit.Add(toolkitSeconds);
+      read.Add(readSeconds);
+      kestrix.Add(kestrixRound.seconds);
+      ratio.Add(kestrixRound.seconds / (toolkitSeconds + readSeconds));
       peakKilobytes = std::max(peakKilobytes, kestrixRound.peakKilobytes);
       allClosedByEvent = allClosedByEvent && kestrixRound.closedByEvent;
     }
@@ -263,22 +252,22 @@ void BM_StartGoals(benchmark::State& state) {
   state.counters["read_ms"] = read.Median() * 1e3;
   state.counters["kestrix_ms"] = kestrix.Median() * 1e3;
   state.counters["ratio_median"] = ratio.Median();
-  state.counters["ratio_worst"] = ratio.Worst();
+  state.counters["ratio_worst"] = ratio.Highest();
   state.counters["kestrix_peak_MB"] = peakBytes / 1e6;
   state.counters["memory_ratio"] = memoryRatio;
   std::printf("\nkestrix start, %d rounds, day of %lld lines (%.1f MB):\n", kRounds,
               static_cast<long long>(kDayLines), fileBytes / 1e6);
   std::printf("  rounds (toolkit + ReadLog -> kestrix, ms):");
-  for (std::size_t i = 0; i < ratio.values.size(); ++i) {
-    std::printf(" %.0f+%.0f->%.0f", toolkit.values[i] * 1e3, read.values[i] * 1e3,
-                kestrix.values[i] * 1e3);
+  for (std::size_t i = 0; i < ratio.ratios.size(); ++i) {
+    std::printf(" %.0f+%.0f->%.0f", toolkit.ratios[i] * 1e3, read.ratios[i] * 1e3,
+                kestrix.ratios[i] * 1e3);
   }
   std::printf("\n  medians: toolkit %.1f ms, ReadLog %.1f ms, kestrix %.1f ms\n",
               toolkit.Median() * 1e3, read.Median() * 1e3, kestrix.Median() * 1e3);
   std::printf("  kestrix / (toolkit + ReadLog), median: %.3f (goal <= %.1f: %s)\n", ratio.Median(),
               kMedianGoal, ratio.Median() <= kMedianGoal ? "holds" : "MISSED");
-  std::printf("  kestrix / (toolkit + ReadLog), worst:  %.3f (goal <= %.1f: %s)\n", ratio.Worst(),
-              kWorstGoal, ratio.Worst() <= kWorstGoal ? "holds" : "MISSED");
+  std::printf("  kestrix / (toolkit + ReadLog), worst:  %.3f (goal <= %.1f: %s)\n", ratio.Highest(),
+              kWorstGoal, ratio.Highest() <= kWorstGoal ? "holds" : "MISSED");
   std::printf("  kestrix peak %.1f MB / (file + 60 MB) = %.3f (goal <= 1: %s)\n", peakBytes / 1e6,
               memoryRatio, memoryRatio <= 1.0 ? "holds" : "MISSED");
   if (!allClosedByEvent) std::printf("  kestrix did not end on wm_CloseNow; it was killed\n");
@@ -286,23 +275,15 @@ void BM_StartGoals(benchmark::State& state) {
 BENCHMARK(BM_StartGoals)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // A display as the view is one: every row's four fields are copied into the list.
-class CopyingDisplay : public AlarmDisplay {
+class CopyingDisplay : public bench_viewer::NoDisplay {
  public:
-  void SelectDayEntry(int) override {}
+  CopyingDisplay() : NoDisplay(24) {}
   void ClearList() override { m_rows.clear(); }
   void AddRow(std::int64_t, const AlarmRecord& record) override {
     m_rows.push_back({std::string(record.time), std::string(record.unit), std::string(record.text),
                       std::string(record.element)});
   }
-  std::int64_t RowsPerPage() override { return 24; }
-  void ShowScrollBar(bool) override {}
-  void SetScrollRange(std::int64_t) override {}
   void SetScrollThumb(std::int64_t position) override { benchmark::DoNotOptimize(position); }
-  void ShowCountLabel(std::string_view) override {}
-  void ShowDateLabel(std::string_view) override {}
-  void ShowCaption(std::string_view) override {}
-  void BeginWaitCursor() override {}
-  void EndWaitCursor() override {}
 
  private:
   struct Row {

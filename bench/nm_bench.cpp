@@ -32,6 +32,7 @@
 #include "bench/alternating_slices.h"
 #include "bench/blocking_frame_client.h"
 #include "bench/goal_check.h"
+#include "bench/seconds_since.h"
 #include "bench/shared_server_cpu.h"
 #include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
@@ -47,6 +48,7 @@ std::uint16_t gNmPort = 0;
 std::uint16_t gPeerPort = 0;
 
 using bench::BlockingFrameClient;
+using bench::SecondsSince;
 
 // The sample seed stores 60; the default asked for differs, so only the stored value passes.
 bool RuntimeRoundTrip() {
@@ -131,10 +133,6 @@ void BM_SixteenClientsFramingPeer(benchmark::State& state) {
 BENCHMARK(BM_SixteenClientsFramingPeer)->Threads(16)->MinTime(1.0)->UseRealTime();
 
 using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 struct RoundTripSeconds {
   double runtime = 0;

@@ -34,6 +34,7 @@
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "bench/goal_check.h"
 #include "bench/quiet_viewer.h"
+#include "bench/seconds_since.h"
 #include "platform/testing/temp_directory.h"
 #include "tools/sample_logs/alarm_sample_logs.h"
 
@@ -192,15 +193,11 @@ long long ChildReadPeakBytes(const std::string& installDirectory, double* readMi
   return (after - before) * 1024;
 }
 
-double Seconds(std::chrono::steady_clock::duration duration) {
-  return std::chrono::duration<double>(duration).count();
-}
-
 template <typename Step>
 double TimeOf(Step&& step) {
   const auto start = std::chrono::steady_clock::now();
   step();
-  return Seconds(std::chrono::steady_clock::now() - start);
+  return bench::SecondsSince(start);
 }
 
 void ReadLogIn(benchmark::State& state, const GeneratedLog& log) {
@@ -308,7 +305,7 @@ int main(int argc, char** argv) {
     const long long before = PeakKilobytes("self");
     const auto start = std::chrono::steady_clock::now();
     const std::size_t kept = ReadDay(argv[2]);
-    const double ms = Seconds(std::chrono::steady_clock::now() - start) * 1e3;
+    const double ms = bench::SecondsSince(start) * 1e3;
     std::printf("%lld %lld %.1f\n", before, PeakKilobytes("self"), ms);
     return kept > 0 ? 0 : 1;
   }

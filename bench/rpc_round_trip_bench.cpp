@@ -22,6 +22,7 @@
 #include "bench/alternating_slices.h"
 #include "bench/blocking_socket_io.h"
 #include "bench/goal_check.h"
+#include "bench/seconds_since.h"
 #include "platform/sockets.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/wire.h"
@@ -181,7 +182,7 @@ double TimeRoundTrips(Client& client, int count) {
   for (int i = 0; i < count; ++i) {
     if (!client.RoundTrip()) return -1;
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return bench::SecondsSince(start);
 }
 
 void BM_Goals(benchmark::State& state) {

@@ -24,6 +24,7 @@
 #include "alarm_viewer/core/alarm_record.h"
 #include "alarm_viewer/core/log_date.h"
 #include "alarm_viewer/core/viewer_state.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ constexpr std::size_t kReaderBlock = kAlarmLogReadBlock;
 constexpr std::size_t kCapacities[] = {1, 2, 3, 256};
 constexpr int kReferenceYear = 1999;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Check;
 
 // ---- The model: each rule written out on its own, one line at a time. ----
 

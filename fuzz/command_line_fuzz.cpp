@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "daemons/ktpmd/program_table.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/process.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Check;
 
 // Templates a programs file might hold; each splits into the words before and after "%1".
 struct Template {

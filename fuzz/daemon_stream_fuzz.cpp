@@ -24,6 +24,7 @@
 #include "daemons/ktpmd/pm_procedures.h"
 #include "daemons/server/procedure_dispatcher.h"
 #include "daemons/server/request_frame_reader.h"
+#include "fuzz/fuzz_check.h"
 #include "runtime/pm_protocol.h"
 
 namespace {
@@ -31,9 +32,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 constexpr daemons::ConnectionId kConnection = 1;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Check;
 
 std::uint32_t BigEndian(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |

@@ -9,15 +9,14 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_interfaces.h"
 #include "runtime/name_packing.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Check;
 
 class RecordingHandler : public PmEventHandler {
  public:

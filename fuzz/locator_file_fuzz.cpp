@@ -9,14 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "runtime/nm_client.h"
 #include "runtime/pm_client.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Check;
 
 template <typename Reader>
 auto ReadFrom(const std::string& contents, Reader reader) {
@@ -41,10 +40,8 @@ std::optional<std::uint16_t> ModelPort(const std::string& contents) {
   if (at >= contents.size() || !std::isdigit(static_cast<unsigned char>(contents[at])))
     return std::nullopt;
   std::uint32_t value = 0;
-  std::size_t digits = 0;
   for (; at < contents.size() && std::isdigit(static_cast<unsigned char>(contents[at])); ++at) {
     value = (value * 10 + static_cast<std::uint32_t>(contents[at] - '0')) % 65536;
-    ++digits;
   }
   if (negative) value = (65536 - value) % 65536;
   return static_cast<std::uint16_t>(value);

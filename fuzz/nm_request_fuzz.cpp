@@ -24,20 +24,20 @@
 #include "daemons/ktnmd/nm_store.h"
 #include "daemons/server/procedure_dispatcher.h"
 #include "daemons/server/reply_writer.h"
+#include "fuzz/ascii_folded.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/testing/temp_directory.h"
 
 namespace {
 
+using fuzz::Check;
+using fuzz::Folded;
 using ktnmd::NmStore;
 using ktnmd::SettingValue;
 using ktnmd::UnitRecord;
 
 constexpr const char* kInstallDirectory = "/opt/fuzz/";
 constexpr std::size_t kWordSize = 4;
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 // The units the store starts with, in name (byte) order.
 const std::vector<UnitRecord>& Units() {
@@ -112,14 +112,6 @@ class Fields {
   const std::vector<unsigned char>& m_bytes;
   std::size_t m_at;
 };
-
-// Sections and keys compare with ASCII letters folded, every other byte as it stands.
-std::string Folded(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 using SettingName = std::pair<std::string, std::string>;
 

@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/ascii_folded.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/profile_file.h"
 #include "platform/testing/temp_directory.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Check;
+using fuzz::Folded;
 
 // The directory goes with the program's statics at its end.
 const std::string& ProfilePath() {
@@ -32,13 +33,6 @@ std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Folded(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // Names that a profile file can hold at all: on one line, without the characters that would

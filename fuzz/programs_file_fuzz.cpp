@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "daemons/ktpmd/program_table.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/process.h"
 #include "platform/strict_decimal.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Check;
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/message_facility.h"
 #include "platform/sockets.h"
 #include "platform/testing/temp_directory.h"
@@ -38,9 +39,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzz::Check;
 
 class QuietNmErrors : public NmErrorHandler {
  public:

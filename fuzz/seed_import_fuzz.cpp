@@ -15,16 +15,16 @@
 #include "daemons/ktnmd/nm_store.h"
 #include "daemons/ktnmd/seed_file.h"
 #include "daemons/ktnmd/seed_import.h"
+#include "fuzz/ascii_folded.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/strict_decimal.h"
 #include "platform/testing/temp_directory.h"
 
 namespace {
 
+using fuzz::Check;
+using fuzz::Folded;
 using ktnmd::SettingValue;
-
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 struct Store {
   platform::testing::TempDirectory directory;
@@ -47,13 +47,6 @@ Store& TheStore() {
     g_store = nullptr;
   });
   return *g_store;
-}
-
-std::string Folded(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 bool IsUnitSection(const std::string& name) {

@@ -53,11 +53,8 @@ int main(int argc, char** argv) {
   // Before listening: a stale file's port may be the one this daemon is about to get.
   const daemons::LocatorClaim claim = daemons::ClaimLocatorFile(kLocatorFileName);
   if (!claim.claimed) return Fail(claim.error + "; not started");
-  if (claim.stalePort) {
-    std::fprintf(stderr,
-                 "ktnmd: replacing the stale locator file %s (no daemon answers on port %u)\n",
-                 claim.path.c_str(), unsigned{*claim.stalePort});
-  }
+  if (const std::string notice = daemons::StaleLocatorNotice(claim); !notice.empty())
+    std::fprintf(stderr, "ktnmd: %s\n", notice.c_str());
   if (!server.Listen(options.port, &error)) return Fail("cannot listen: " + error);
   if (!server.RouteTerminationSignals(&error)) return Fail(error);
   daemons::PublishedLocatorFile locator;

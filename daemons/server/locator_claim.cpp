@@ -57,4 +57,10 @@ LocatorClaim ClaimLocatorFile(const std::string& fileName) {
   return claim;
 }
 
+std::string StaleLocatorNotice(const LocatorClaim& claim) {
+  if (!claim.stalePort) return {};
+  return "replacing the stale locator file " + claim.path + " (no daemon answers on port " +
+         std::to_string(*claim.stalePort) + ")";
+}
+
 }  // namespace daemons

@@ -23,6 +23,10 @@ struct LocatorClaim {
 
 LocatorClaim ClaimLocatorFile(const std::string& fileName);
 
+// The line a daemon writes when its claim replaces a stale file, without the daemon's name;
+// empty when the claim found none.
+std::string StaleLocatorNotice(const LocatorClaim& claim);
+
 // True when a TCP connect to 127.0.0.1 on the port succeeds.
 bool PortAnswers(std::uint16_t port);
 

@@ -1,13 +1,12 @@
 #include "runtime/rpc_connection.h"
 
-#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -254,16 +253,13 @@ TEST_F(RpcConnectionTest, DaemonClosedBetweenCallsGivesClosed) {
 // every later call must say so instead of waiting for ever.
 TEST(RpcConnectionHalfClosedTest, EveryCallAfterTheDaemonsEndOfStreamIsClosed) {
   LogCapture log;
-  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int listener = platform::BoundLoopbackSocket(SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
   ASSERT_EQ(::listen(listener, 1), 0);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::uint16_t port = platform::BoundPort(listener);
+  ASSERT_NE(port, 0);
   RpcConnection connection;
-  ASSERT_TRUE(connection.Open(ntohs(address.sin_port)));
+  ASSERT_TRUE(connection.Open(port));
   const int peer = ::accept(listener, nullptr, nullptr);
   ASSERT_GE(peer, 0);
   // Half a length prefix, then the end of the daemon's sending side.

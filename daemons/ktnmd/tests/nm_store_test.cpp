@@ -5,29 +5,14 @@
 
 #include <thread>
 
+#include "daemons/ktnmd/tests/store_fixture.h"
 #include "daemons/testing/text_files.h"
 #include "platform/testing/temp_directory.h"
 
 namespace ktnmd {
 namespace {
 
-class NmStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override { Reopen(); }
-  void Reopen() {
-    m_store.reset();
-    std::string error;
-    m_store = NmStore::Open(m_dir.File("store.db"), &error);
-    ASSERT_NE(m_store, nullptr) << error;
-  }
-  std::optional<SettingValue> Get(const char* section, const char* key) {
-    std::optional<SettingValue> value;
-    EXPECT_TRUE(m_store->GetSetting(section, key, value));
-    return value;
-  }
-  platform::testing::TempDirectory m_dir;
-  std::unique_ptr<NmStore> m_store;
-};
+class NmStoreTest : public testing::StoreFixture {};
 
 TEST_F(NmStoreTest, SettingsKeepTheirKindAndOutliveTheStore) {
   EXPECT_FALSE(Get("SNMP", "PollInterval").has_value());

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "daemons/ktnmd/tests/store_fixture.h"
 #include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
 
 namespace ktnmd {
 namespace {
@@ -54,25 +54,13 @@ TEST(SeedFileTest, MalformedLinesAreNamedByLine) {
   }
 }
 
-class SeedImportTest : public ::testing::Test {
+class SeedImportTest : public testing::StoreFixture {
  protected:
-  void SetUp() override {
-    std::string error;
-    m_store = NmStore::Open(m_dir.File("store.db"), &error);
-    ASSERT_NE(m_store, nullptr) << error;
-  }
   bool Import(const std::string& text, std::string* error) {
     const std::string path = m_dir.File("seed.ini");
     EXPECT_TRUE(daemons::testing::WriteTextFile(path, text));
     return ImportSeedFile(*m_store, path, error);
   }
-  std::optional<SettingValue> Get(const char* section, const char* key) {
-    std::optional<SettingValue> value;
-    EXPECT_TRUE(m_store->GetSetting(section, key, value));
-    return value;
-  }
-  platform::testing::TempDirectory m_dir;
-  std::unique_ptr<NmStore> m_store;
 };
 
 TEST_F(SeedImportTest, NumbersBecomeIntegersOtherValuesTexts) {

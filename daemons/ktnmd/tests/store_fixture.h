@@ -1,0 +1,36 @@
+#pragma once
+// The fixture of the tests that work on an NmStore directly: a store opened in a temporary
+// directory, which a test may reopen to see what outlives it, and a read that fails the test when
+// the store cannot answer.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "daemons/ktnmd/nm_store.h"
+#include "platform/testing/temp_directory.h"
+
+namespace ktnmd::testing {
+
+class StoreFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { Reopen(); }
+  void Reopen() {
+    m_store.reset();
+    std::string error;
+    m_store = NmStore::Open(m_dir.File("store.db"), &error);
+    ASSERT_NE(m_store, nullptr) << error;
+  }
+  std::optional<SettingValue> Get(const char* section, const char* key) {
+    std::optional<SettingValue> value;
+    EXPECT_TRUE(m_store->GetSetting(section, key, value));
+    return value;
+  }
+
+  platform::testing::TempDirectory m_dir;
+  std::unique_ptr<NmStore> m_store;
+};
+
+}  // namespace ktnmd::testing
