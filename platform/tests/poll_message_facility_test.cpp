@@ -44,6 +44,8 @@ TEST_F(PollMessageFacilityTest, AReadOnAnotherThreadReachesAWaitAlreadyInPoll) {
   ASSERT_TRUE(testing::WaitForCount(recorder, 1));
 
   std::thread reader([&] {
+    // Time passes on purpose: the read must come while the wait below already sits in poll,
+    // which nothing outside the facility can observe.
     std::this_thread::sleep_for(100ms);
     char byte = 0;
     EXPECT_EQ(Recv(pair.client, &byte, 1), 1);
