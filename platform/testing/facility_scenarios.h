@@ -20,6 +20,7 @@
 
 #include "platform/message_facility.h"
 #include "platform/sockets.h"
+#include "testing/thread_state.h"
 #include "testing/wait_until.h"
 
 namespace platform::testing {
@@ -155,9 +156,10 @@ inline void ScenarioNestedWaitsAndTimeout() {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 45ms);  // timers may round a little
 
   // A message posted from another thread wakes the wait.
+  const pid_t waiter = kt_testing::CurrentThreadId();
   std::thread poster([&] {
-    // Time passes on purpose: the message should come while the wait below already waits.
-    std::this_thread::sleep_for(20ms);
+    // The message comes while the wait below already sleeps.
+    EXPECT_TRUE(kt_testing::WaitUntil([&] { return kt_testing::SleepsInPoll(waiter); }));
     Facility().PostMessage(window, 0x400, 4, 0);
   });
   EXPECT_TRUE(WaitForCount(recorder, 4));
