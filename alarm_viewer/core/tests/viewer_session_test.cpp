@@ -72,7 +72,7 @@ class ViewerSessionTest : public ::testing::Test {
     return names;
   }
 
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   FixedSettings m_settings;
   RecordingDisplay m_display;
   std::vector<std::string> m_units = {"BRANCH7", "hq", "NODE1", "NODE2"};
