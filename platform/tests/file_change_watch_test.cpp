@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/followed_file.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ bool NewsArrives(platform::FileChangeWatch& watch) {
 }
 
 TEST(FileChangeWatchTest, TellsOfWritesCreationReplacementAndRemovalOfItsFileOnly) {
-  platform::testing::TempDirectory directory;
+  kt_testing::TempDirectory directory;
   const std::string path = directory.Path() + "/Kestrix.TUE";
   platform::FileChangeWatch watch(directory.Path(), "Kestrix.TUE");
   ASSERT_GE(watch.Descriptor(), 0);
@@ -42,7 +42,7 @@ TEST(FileChangeWatchTest, TellsOfWritesCreationReplacementAndRemovalOfItsFileOnl
 }
 
 TEST(FileChangeWatchTest, ADirectoryThatAppearsLaterIsWatchedOnceItIsThere) {
-  platform::testing::TempDirectory directory;
+  kt_testing::TempDirectory directory;
   const std::string logs = directory.Path() + "/kestrix";
   platform::FileChangeWatch watch(logs, "Kestrix.WED");
   EXPECT_FALSE(watch.Rewatch());
@@ -53,7 +53,7 @@ TEST(FileChangeWatchTest, ADirectoryThatAppearsLaterIsWatchedOnceItIsThere) {
 }
 
 TEST(FollowedFileTest, OpensRegularFilesOnlyAndReadsWhatTheyHold) {
-  platform::testing::TempDirectory directory;
+  kt_testing::TempDirectory directory;
   const std::string path = directory.Path() + "/day";
   std::string reason;
   EXPECT_FALSE(platform::FollowedFile::Open(path, &reason));

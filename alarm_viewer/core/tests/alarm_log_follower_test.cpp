@@ -12,7 +12,7 @@
 
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/testing/recording_display.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void Append(const std::string& path, std::string_view bytes) {
 
 class AlarmLogFollowerTest : public testing::Test {
  protected:
-  platform::testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   std::string m_path = m_directory.Path() + "/Kestrix.MON";
 };
 
