@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "testing/raw_client.h"
+#include "testing/thread_state.h"
 #include "testing/wait_until.h"
 
 namespace daemons {
@@ -80,7 +82,21 @@ class DaemonServerTest : public ::testing::Test {
   }
 
   void StartServing() {
-    m_thread = std::thread([this] { m_runResult = m_server->Run(); });
+    m_thread = std::thread([this] {
+      m_serverThreadId = kt_testing::CurrentThreadId();
+      m_runResult = m_server->Run();
+    });
+    ASSERT_TRUE(kt_testing::WaitUntil([this] { return m_serverThreadId != 0; }));
+  }
+
+  // The server has answered ahead as far as it will and sleeps until the client reads: replies
+  // wait at the client, and the server's thread sleeps in poll.
+  bool WaitsForTheClientToRead(const kt_testing::RawClient& client) const {
+    return kt_testing::WaitUntil([&] {
+      int queued = 0;
+      return ioctl(client.Fd(), FIONREAD, &queued) == 0 && queued > 0 &&
+             kt_testing::SleepsInPoll(m_serverThreadId);
+    });
   }
 
   void TearDown() override {
@@ -93,6 +109,7 @@ class DaemonServerTest : public ::testing::Test {
   ProcedureDispatcher m_dispatcher;
   std::unique_ptr<DaemonServer> m_server;
   std::thread m_thread;
+  std::atomic<pid_t> m_serverThreadId{0};
   std::atomic<int> m_runResult{-1};
 };
 
@@ -180,8 +197,8 @@ TEST_F(DaemonServerTest, LargeRepliesToAClientThatReadsSlowlyArriveWhole) {
   ASSERT_TRUE(client.Connect(m_server->Port()));
   constexpr int kRequests = 40;  // about 1.3 MB of replies: far more than the socket buffers
   ASSERT_TRUE(client.SendBytes(Burst(std::vector<Bytes>(kRequests, BigRequest(32000)))));
-  // The client is slow on purpose: the server meets full socket buffers before it reads.
-  std::this_thread::sleep_for(200ms);
+  // The client is slow: the server meets full socket buffers before it reads.
+  ASSERT_TRUE(WaitsForTheClientToRead(client));
   for (int r = 0; r < kRequests; ++r) {
     const auto reply = client.ReadFrame();
     ASSERT_TRUE(reply.has_value()) << r;
@@ -207,8 +224,8 @@ TEST_F(DaemonServerTest, ClientThatDoesNotReadHoldsBackItsOwnRequestsOnly) {
   ASSERT_TRUE(other.Connect(m_server->Port()));
   ASSERT_TRUE(hog.SendBytes(Burst(std::vector<Bytes>(kRequests, BigRequest(32000)))));
   for (int r = 0; r < 20; ++r) ASSERT_EQ(other.Call(EchoRequest(r)), EchoReply(r));
-  // Time passes on purpose: a server that answered too far ahead would do so meanwhile.
-  std::this_thread::sleep_for(200ms);
+  // A server that answered too far ahead would have done so before it sleeps.
+  ASSERT_TRUE(WaitsForTheClientToRead(hog));
   // Only what the socket buffers and the server's own limit hold is answered ahead of reading.
   EXPECT_LT(bigServed, 200);
 
