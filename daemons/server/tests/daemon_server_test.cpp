@@ -294,8 +294,8 @@ TEST_F(DaemonServerTest, HalfClosedClientStillGetsEveryReply) {
     requests.push_back(r < kEchoes ? EchoRequest(r) : BigRequest(32000));
   ASSERT_TRUE(client.SendBytes(Burst(requests)));
   client.ShutdownSending();
-  // A pause on purpose, so that the server sees the end of the requests before the client reads.
-  std::this_thread::sleep_for(100ms);
+  // The server goes as far as it can with the requests and their end before the client reads.
+  ASSERT_TRUE(WaitsForTheClientToRead(client));
   for (int r = 0; r < kEchoes; ++r) EXPECT_EQ(client.ReadFrame(), EchoReply(r));
   for (int r = 0; r < kLarge; ++r) {
     const auto reply = client.ReadFrame();
