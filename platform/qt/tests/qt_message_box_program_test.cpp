@@ -19,6 +19,7 @@
 #include "platform/message_box.h"
 #include "platform/scripted_message_boxes.h"
 #include "testing/temp_directory.h"
+#include "testing/text_files.h"
 #include "testing/tied_child.h"
 #include "testing/wait_until.h"
 #include "testing/xvfb_server.h"
@@ -29,13 +30,6 @@ namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // What a command prints on stdout.
 std::string Output(const std::string& command) {
@@ -85,8 +79,8 @@ class MessageBoxProbe {
         10s);
     return exitStatus;
   }
-  std::string Out() const { return ReadAll(m_out); }
-  std::string Err() const { return ReadAll(m_err); }
+  std::string Out() const { return kt_testing::ReadTextFile(m_out); }
+  std::string Err() const { return kt_testing::ReadTextFile(m_err); }
 
  private:
   std::string m_out;
