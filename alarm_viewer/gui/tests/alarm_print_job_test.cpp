@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "alarm_viewer/core/alarm_export.h"
+#include "alarm_viewer/gui/tests/pdf_printout.h"
 #include "daemons/testing/text_files.h"
-#include "pdf_printout.h"
 #include "platform/qt/print_target.h"
 #include "platform/qt/testing/test_application.h"
 #include "platform/testing/recorded_message_boxes.h"
