@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QWheelEvent>
-#include <ctime>
 
 #include "alarm_viewer/core/alarm_export.h"
 #include "alarm_viewer/core/alarm_log_read.h"
@@ -25,6 +24,7 @@
 #include "alarm_viewer/gui/label_font.h"
 #include "alarm_viewer/gui/pager_scroll_action.h"
 #include "alarm_viewer/gui/viewer_templates.h"
+#include "platform/local_clock.h"
 #include "platform/qt/print_target.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/template_control.h"
@@ -72,10 +72,7 @@ PagerKey PagerKeyOf(int key) {
 }
 
 int CurrentYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
+  return platform::SystemLocalClock().Now().tm_year + 1900;
 }
 
 }  // namespace
