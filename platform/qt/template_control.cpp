@@ -18,6 +18,7 @@
 
 #include "platform/qt/accessible_interfaces.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/focus_marking.h"
 #include "platform/template_captions.h"
 
 namespace platform {
@@ -165,6 +166,7 @@ std::vector<QWidget*> CreateTemplateControls(QWidget* parent, const DialogTempla
                                              const DialogBaseUnits& units,
                                              const ControlMaker& maker) {
   InstallAccessibleInterfaces();
+  MarkFocusAlways();
   std::vector<QWidget*> widgets;
   widgets.reserve(dialog.controls.size());
   std::vector<QWidget*> groups;

@@ -21,6 +21,7 @@
 #include "alarm_viewer/gui/tests/kestrix_window_fixture.h"
 #include "alarm_viewer/gui/viewer_templates.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/screenshot.h"
 #include "platform/qt/template_control.h"
 #include "platform/qt/testing/accessibility_audit.h"
 
@@ -55,6 +56,7 @@ TEST_F(AccessibilityTest, EveryControlOfTheFormIsNamedAndNothingIsCutOrOutOfReac
   WriteLog(kWednesday, NumberedAlarms(30));
   Start("");
   const AccessibilityAudit audit = AuditAccessibility(m_frame.get(), Form());
+  platform::WriteScreenshotIfAsked(m_frame.get(), "kestrix-accessibility", "form");
   EXPECT_TRUE(audit.faults.empty()) << Faults(audit);
   EXPECT_EQ(audit.named, audit.operable);
   EXPECT_EQ(audit.mnemonics, (std::set<std::string>{"E", "P", "R"}));
@@ -151,6 +153,17 @@ TEST_F(AccessibilityTest, TheThreeMnemonicsWorkFromEveryControlOfTheForm) {
     }
   }
   EXPECT_EQ(dayBox->currentIndex(), day);
+}
+
+TEST_F(AccessibilityTest, TheFocusedControlIsAlwaysVisiblyMarked) {
+  WriteLog(kWednesday, NumberedAlarms(30));
+  Start("");
+  m_frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+  const std::vector<std::string> faults = platform::testing::UnmarkedFocus(Form());
+  std::string all;
+  for (const std::string& fault : faults) all += fault + "\n";
+  EXPECT_TRUE(faults.empty()) << all;
 }
 
 TEST_F(AccessibilityTest, TabMovesOnFromTheList) {

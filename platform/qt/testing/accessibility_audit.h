@@ -196,4 +196,37 @@ inline AccessibilityAudit AuditAccessibility(QWidget* window, QWidget* area = nu
   return audit;
 }
 
+// The controls of `window` (shown and active) that look the same with the keyboard focus as
+// without it, one line each: the focused control must always be visibly marked. Each control that
+// takes the focus by Tab is focused in turn and pictured, then pictured again with the focus on
+// another control.
+inline std::vector<std::string> UnmarkedFocus(QWidget* window) {
+  std::vector<QWidget*> focusable;
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+        widget->focusProxy() == nullptr && !widget->isWindow())
+      focusable.push_back(widget);
+  }
+  std::vector<std::string> faults;
+  if (focusable.size() < 2) return faults;
+  const auto picture = [](QWidget* widget) {
+    QCoreApplication::processEvents();
+    return widget->grab().toImage();
+  };
+  for (std::size_t i = 0; i < focusable.size(); ++i) {
+    QWidget* control = focusable[i];
+    QWidget* other = focusable[(i + 1) % focusable.size()];
+    control->setFocus(Qt::TabFocusReason);
+    if (!control->hasFocus()) {
+      faults.push_back("cannot take the focus: " + Describe(control));
+      continue;
+    }
+    const QImage focused = picture(control);
+    other->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = picture(control);
+    if (focused == unfocused) faults.push_back("focus not marked: " + Describe(control));
+  }
+  return faults;
+}
+
 }  // namespace platform::testing
