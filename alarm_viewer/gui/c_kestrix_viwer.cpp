@@ -15,6 +15,7 @@
 #include "alarm_viewer/core/alarm_export.h"
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/category_selection.h"
+#include "alarm_viewer/core/cell_text.h"
 #include "alarm_viewer/core/filter_operations.h"
 #include "alarm_viewer/core/weekday_table.h"
 #include "alarm_viewer/gui/alarm_print_job.h"
@@ -201,9 +202,10 @@ void CKestrixViwer::AddRow(std::int64_t row, const AlarmRecord& record) {
   const std::string_view fields[] = {record.time, record.unit, record.text, record.element};
   QString spoken;
   for (int column = 0; column < static_cast<int>(std::size(fields)); ++column) {
-    m_list->setItem(at, column, new QTableWidgetItem(FromLog(fields[column])));
+    const QString text = FromLog(CellText(fields[column]));
+    m_list->setItem(at, column, new QTableWidgetItem(text));
     if (column > 0) spoken += QStringLiteral(", ");
-    spoken += QString::fromLatin1(kListColumns[column].heading) + u' ' + FromLog(fields[column]);
+    spoken += QString::fromLatin1(kListColumns[column].heading) + u' ' + text;
   }
   // The row's first cell, which has the focus as the row is selected, reads the whole row.
   m_list->item(at, 0)->setData(Qt::AccessibleTextRole, spoken);
