@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace platform {
 namespace {
 
-using platform::testing::TempDirectory;
+using kt_testing::TempDirectory;
 
 void WriteFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;

@@ -13,19 +13,19 @@
 #include <string>
 #include <thread>
 
-#include "daemons/testing/child_process.h"
-#include "daemons/testing/daemon_process.h"
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/child_process.h"
+#include "testing/daemon_process.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace {
 
-using daemons::testing::ChildProcess;
-using daemons::testing::DaemonProcess;
-using daemons::testing::ReadTextFile;
-using daemons::testing::RunProgram;
-using daemons::testing::WriteTextFile;
-using platform::testing::TempDirectory;
+using kt_testing::ChildProcess;
+using kt_testing::DaemonProcess;
+using kt_testing::ReadTextFile;
+using kt_testing::RunProgram;
+using kt_testing::WriteTextFile;
+using kt_testing::TempDirectory;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kExtensions[] = {".SUN", ".MON", ".TUE", ".WED", ".THU", ".FRI", ".SAT"};
@@ -63,7 +63,7 @@ TEST_P(KestrixHostileFilesTest, ShowsTheFirstPageWithinTwoSecondsAndEndsOnCloseN
 
   const std::string shot = dir.File("shots/kestrix-main.png");
   std::filesystem::create_directories(dir.File("shots"));
-  const daemons::testing::Environment environment = {{"TEMP", dir.Path()},
+  const kt_testing::Environment environment = {{"TEMP", dir.Path()},
                                                      {"KT_PROFILE_DIR", dir.Path()},
                                                      {"QT_QPA_PLATFORM", "offscreen"},
                                                      {"KT_MESSAGE_BOX_LOG", dir.File("boxes.log")},
