@@ -117,7 +117,7 @@ void ViewerSession::ListItemChanged() {
 
 void ViewerSession::ListResized() {
   // The read under way sets up its page for the list's new size.
-  if (Busy()) return;
+  if (Busy() || m_display.RowsPerPage() == m_state.page.f) return;
   Run(false, [&] { ResizeListPage(m_state, m_display); });
 }
 
