@@ -6,6 +6,7 @@
 #include "alarm_viewer/core/viewer_session.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -72,7 +73,7 @@ class ViewerSessionTest : public ::testing::Test {
     return names;
   }
 
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   FixedSettings m_settings;
   RecordingDisplay m_display;
   std::vector<std::string> m_units = {"BRANCH7", "hq", "NODE1", "NODE2"};
@@ -413,10 +414,13 @@ INSTANTIATE_TEST_SUITE_P(
         MissingDayCase{"Missing", [](const std::string&) {}, "not found"},
         MissingDayCase{"Directory",
                        [](const std::string& path) { std::filesystem::create_directory(path); },
-                       "is not a regular file"},
+                       "is not a regular file (a directory)"},
+        MissingDayCase{"Fifo",
+                       [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+                       "is not a regular file (a FIFO)"},
         MissingDayCase{"SymbolicLinkLoop",
                        [](const std::string& path) { std::filesystem::create_symlink(path, path); },
-                       "cannot be read: Too many levels of symbolic links"}),
+                       "cannot be read (Too many levels of symbolic links)"}),
     [](const ::testing::TestParamInfo<MissingDayCase>& info) { return info.param.name; });
 
 }  // namespace

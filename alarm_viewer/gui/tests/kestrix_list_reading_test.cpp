@@ -192,7 +192,7 @@ TEST_F(ListReadingTest, AMissingDayFileIsNamedOnTheStatusLineWithItsReason) {
   std::filesystem::create_directory(LogPath(kTuesday));
   Button(1009)->click();
   EXPECT_EQ(m_frame->StatusLine()->toolTip().toStdString(),
-            "no alarm log for Tuesday: " + LogPath(kTuesday) + " is not a regular file");
+            "no alarm log for Tuesday: " + LogPath(kTuesday) + " is not a regular file (a directory)");
   std::filesystem::remove(LogPath(kTuesday));
 }
 
