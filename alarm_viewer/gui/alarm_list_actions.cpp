@@ -72,8 +72,12 @@ bool AlarmListActions::OnViewportEvent(QEvent* event) {
     event->ignore();
     return true;
   }
-  QToolTip::showText(help->globalPos(), FromLog(AlarmToolTipText(*record)), m_list->viewport(),
-                     m_list->visualRect(m_list->model()->index(row, kAlarmColumn)));
+  // As rich text the tooltip breaks its lines instead of running off the screen.
+  const QString text = FromLog(AlarmToolTipText(*record)).toHtmlEscaped();
+  QToolTip::showText(
+      help->globalPos(),
+      QStringLiteral("<p style=\"white-space:pre-wrap\">") + text + QStringLiteral("</p>"),
+      m_list->viewport(), m_list->visualRect(m_list->model()->index(row, kAlarmColumn)));
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 
 #include "alarm_viewer/core/alarm_detail_text.h"
@@ -50,7 +51,9 @@ class ListReadingTest : public KestrixWindowTest {
     const QPoint at = RowRect(row).center();
     QHelpEvent event(QEvent::ToolTip, at, List()->viewport()->mapToGlobal(at));
     QApplication::sendEvent(List()->viewport(), &event);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
+    // The tooltip is rich text, so that it breaks its lines.
+    return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText()
+                                 : QString();
   }
   AlarmDetailBox* Box() const { return View()->ListActions()->DetailBox(); }
   // Runs `act` on the list's context menu once it is open, from the menu's own loop; the menu is
@@ -191,8 +194,9 @@ TEST_F(ListReadingTest, AMissingDayFileIsNamedOnTheStatusLineWithItsReason) {
 
   std::filesystem::create_directory(LogPath(kTuesday));
   Button(1009)->click();
-  EXPECT_EQ(m_frame->StatusLine()->toolTip().toStdString(),
-            "no alarm log for Tuesday: " + LogPath(kTuesday) + " is not a regular file (a directory)");
+  EXPECT_EQ(
+      m_frame->StatusLine()->toolTip().toStdString(),
+      "no alarm log for Tuesday: " + LogPath(kTuesday) + " is not a regular file (a directory)");
   std::filesystem::remove(LogPath(kTuesday));
 }
 
