@@ -31,8 +31,12 @@ AlarmListActions::AlarmListActions(QTableWidget* list, ViewerSession& session)
             [this] { CopySelectedRow(); }, hasRow});
   AddEntry({QStringLiteral("show-alarm"), QStringLiteral("&Show Alarm"),
             QKeySequence(Qt::Key_Return), [this] { ShowSelectedAlarm(); }, hasRow});
-  AddEntry({QStringLiteral("refresh"), QStringLiteral("Re&fresh"), QKeySequence(Qt::Key_F5),
-            [this] { m_session.Refresh(); }, [this] { return !m_session.Busy(); }});
+  // As the Refresh button: asked for during a read, the day is read again once it has ended.
+  AddEntry({QStringLiteral("refresh"),
+            QStringLiteral("Re&fresh"),
+            QKeySequence(Qt::Key_F5),
+            [this] { m_session.Refresh(); },
+            {}});
   connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row) { ShowAlarm(row); });
 }
 
