@@ -31,9 +31,10 @@
 #include "bench/seconds_since.h"
 #include "platform/message_facility.h"
 #include "platform/sockets.h"
+#include "protocol/pm_events.h"
+#include "protocol/wire.h"
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_receiver.h"
-#include "runtime/wire.h"
 
 #ifdef KT_KTPMD_PATH
 #include <cstdlib>
@@ -41,8 +42,8 @@
 #include "daemons/server/reply_writer.h"
 #include "daemons/testing/daemon_process.h"
 #include "platform/testing/temp_directory.h"
+#include "protocol/pm_protocol.h"
 #include "runtime/pm_client.h"
-#include "runtime/pm_protocol.h"
 #endif
 
 namespace {
@@ -69,13 +70,17 @@ class DispatchingSink : public EventSink {
   EventDispatcher& m_dispatcher;
 };
 
-std::vector<unsigned char> ShowUnitDatagram() {
+// The fields of the wm_ShowUnit event that every benchmark sends.
+std::vector<unsigned char> ShowUnitFields() {
   MessageWriter writer;
-  writer.PutInt32(kShowUnitId);
-  writer.PutString("NODE1");
+  protocol::EncodeEvent(writer, protocol::ShowUnitEvent{"NODE1"});
   std::vector<unsigned char> bytes(writer.Size());
   writer.CopyTo(bytes.data());
   return bytes;
+}
+
+std::vector<unsigned char> ShowUnitDatagram() {
+  return protocol::EventDatagram(kShowUnitId, ShowUnitFields());
 }
 
 using Clock = std::chrono::steady_clock;
@@ -286,10 +291,8 @@ class SendEventTool {
  public:
   SendEventTool() : m_fd(platform::ConnectedLoopbackSocket(gKtpmdPort)) {
     daemons::ReplyWriter body;
-    body.PutInt32(kPmSendEvent);
-    body.PutInt32(kViewerProgram);
-    body.PutString("wm_ShowUnit");
-    body.PutString("NODE1");
+    protocol::EncodeRequest(
+        body, protocol::PmSendEventRequest{kViewerProgram, "wm_ShowUnit", ShowUnitFields()});
     const std::vector<unsigned char> frame = daemons::FrameOf(body.Bytes());
     for (int i = 0; i < kBatch; ++i) m_batch.insert(m_batch.end(), frame.begin(), frame.end());
     m_connected = m_fd >= 0;

@@ -18,12 +18,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "protocol/pm_protocol.h"
+#include "protocol/wire.h"
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_interfaces.h"
 #include "runtime/event_receiver.h"
-#include "runtime/pm_protocol.h"
 #include "runtime/rpc_connection.h"
-#include "runtime/wire.h"
 
 // Connect's event port that asks for the connection only.
 constexpr std::uint16_t kNoEventReceiver = 0xFFFF;

@@ -5,7 +5,7 @@
 #include "daemons/server/reply_writer.h"
 #include "daemons/server/request_fields.h"
 #include "daemons/testing/raw_client.h"
-#include "runtime/nm_protocol.h"
+#include "protocol/nm_protocol.h"
 
 namespace daemons::testing {
 namespace {

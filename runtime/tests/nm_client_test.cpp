@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/testing/temp_directory.h"
+#include "protocol/nm_protocol.h"
 #include "runtime/diag_log.h"
-#include "runtime/nm_protocol.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
 

@@ -20,7 +20,7 @@
 #include "daemons/testing/raw_client.h"
 #include "daemons/testing/text_files.h"
 #include "platform/testing/temp_directory.h"
-#include "runtime/pm_protocol.h"
+#include "protocol/pm_protocol.h"
 
 extern char** environ;
 

@@ -4,7 +4,8 @@
 //
 // Integers are big-endian; 16- and 8-bit values travel in 4-byte fields; a boolean is one byte;
 // a string is a 2-byte big-endian length (read as signed, so at most 32767) and its bytes, with no
-// terminator. A body carries no names or types: the procedure or event fixes the order.
+// terminator. A body carries no names or types: the procedure or event fixes the order, and
+// protocol/nm_protocol.h, protocol/pm_protocol.h and protocol/pm_events.h write that order down.
 //
 // A writer serves one request: it grows in 256-byte chunks, never moves bytes already written and
 // holds at most 4096 bytes. A put that does not fit fails and leaves what fitted written (a
@@ -15,6 +16,8 @@
 // untouched. Strings from GetString are allocated with new[] and belong to the caller.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class MessageWriter {
  public:
@@ -31,8 +34,11 @@ class MessageWriter {
   bool PutInt32(std::int32_t value);
   // value & 0xFFFF as a 4-byte word: -1 goes out as 00 00 FF FF.
   bool PutUInt16(int value);
+  // One byte, 1 for true.
+  bool PutBool(bool value);
   // A null text goes out as an empty string.
   bool PutString(const char* text);
+  bool PutString(std::string_view text);
 
   int Size() const;
   // The body as one flat block of Size() bytes.
@@ -66,6 +72,9 @@ class MessageReader {
   // An allocated copy with a terminator (never null on success); the caller frees it with
   // delete[]. A negative or too long length fails with the cursor just past the length field.
   bool GetString(char*& out);
+  // The same field with the same checks, every byte of it (a NUL included) kept in out; out is
+  // left untouched when the get fails.
+  bool GetString(std::string& out);
   // Copies min(capacity, length) bytes and a terminator only when length < capacity; the cursor
   // moves past the whole string.
   bool GetStringInto(char* buffer, int capacity);

@@ -1,4 +1,4 @@
-#include "runtime/name_packing.h"
+#include "protocol/name_packing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runtime/wire.h"
+#include "protocol/wire.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/wire.h"
+#include "protocol/wire.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,14 +62,23 @@ bool MessageWriter::PutUInt16(int value) {
   return PutBytes(field, 4);
 }
 
+bool MessageWriter::PutBool(bool value) {
+  const unsigned char field = value ? 1 : 0;
+  return PutBytes(&field, 1);
+}
+
 bool MessageWriter::PutString(const char* text) {
-  std::size_t n = text == nullptr ? 0 : std::strlen(text);
+  return PutString(text == nullptr ? std::string_view() : std::string_view(text));
+}
+
+bool MessageWriter::PutString(std::string_view text) {
+  const std::size_t n = text.size();
   unsigned char field[2] = {static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
   if (!PutBytes(field, 2)) return false;
   // A text longer than the whole writer can never fit; asking for one byte more than the writer
   // holds keeps the count in range and still writes what fits.
   int count = static_cast<int>(std::min<std::size_t>(n, kCapacity + 1));
-  return PutBytes(text, count);
+  return PutBytes(text.data(), count);
 }
 
 int MessageWriter::Size() const {
@@ -156,6 +165,14 @@ bool MessageReader::GetString(char*& out) {
   text[n] = '\0';
   cursor += n;
   out = text;
+  return true;
+}
+
+bool MessageReader::GetString(std::string& out) {
+  int n = 0;
+  if (!TakeStringLength(*this, n)) return false;
+  out.assign(reinterpret_cast<const char*>(cursor), static_cast<std::size_t>(n));
+  cursor += n;
   return true;
 }
 
