@@ -5,7 +5,7 @@
 // every reply must hold a result code, fit in one frame and never be an internal failure.
 //
 // Event ports that registrations name are pointed at a UDP socket of the target's own, so that
-// the events procedure 1000 sends reach no other program; every datagram must fit the limit.
+// the events that kPmSendEvent sends reach no other program; every datagram must fit the limit.
 //
 // Input: byte 0 gives how many cuts follow (its low 3 bits), then one byte each (a fraction of
 // the stream); the rest is the stream.
