@@ -43,12 +43,6 @@ std::string WireSized(const std::string& text) {
   return text.substr(0, daemons::kWireStringLimit);
 }
 
-// The decoded request, or the short-request answer when its arguments end early.
-template <class Request>
-bool Arguments(MessageReader& arguments, Request& request) {
-  return protocol::Decode(arguments, request);
-}
-
 template <class Reply>
 void Answer(ReplyWriter& results, const Reply& reply) {
   protocol::EncodeReply(results, reply);
@@ -56,7 +50,7 @@ void Answer(ReplyWriter& results, const Reply& reply) {
 
 std::int32_t GetIntSetting(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
   protocol::NmGetIntSettingRequest request;
-  if (!Arguments(arguments, request)) return kResultShortRequest;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
   if (!AreSettingNames(request.section, request.key)) return kNmResultBadSettingName;
   std::optional<SettingValue> stored;
   if (!store.GetSetting(request.section, request.key, stored)) {
@@ -71,7 +65,7 @@ std::int32_t GetIntSetting(NmStore& store, MessageReader& arguments, ReplyWriter
 
 std::int32_t GetStringSetting(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
   protocol::NmGetStringSettingRequest request;
-  if (!Arguments(arguments, request)) return kResultShortRequest;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
   if (!AreSettingNames(request.section, request.key)) return kNmResultBadSettingName;
   std::optional<SettingValue> stored;
   if (!store.GetSetting(request.section, request.key, stored)) {
@@ -86,7 +80,7 @@ std::int32_t GetStringSetting(NmStore& store, MessageReader& arguments, ReplyWri
 std::int32_t QueryPath(const std::string& installDirectory, MessageReader& arguments,
                        ReplyWriter& results) {
   protocol::NmQueryPathRequest request;
-  if (!Arguments(arguments, request)) return kResultShortRequest;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
   if (request.selector == kNmHelpDocumentSelector && IsPlainFileName(request.fileName)) {
     Answer(results,
            protocol::NmTextReply{WireSized(installDirectory + "help/" + request.fileName)});
@@ -98,7 +92,7 @@ std::int32_t QueryPath(const std::string& installDirectory, MessageReader& argum
 
 std::int32_t SetIntSetting(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
   protocol::NmSetIntSettingRequest request;
-  if (!Arguments(arguments, request)) return kResultShortRequest;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
   if (!AreSettingNames(request.section, request.key)) return kNmResultBadSettingName;
   const bool stored = store.SetInteger(request.section, request.key, request.value);
   Answer(results, protocol::NmStoredReply{stored});
@@ -107,7 +101,7 @@ std::int32_t SetIntSetting(NmStore& store, MessageReader& arguments, ReplyWriter
 
 std::int32_t SetStringSetting(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
   protocol::NmSetStringSettingRequest request;
-  if (!Arguments(arguments, request)) return kResultShortRequest;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
   if (!AreSettingNames(request.section, request.key)) return kNmResultBadSettingName;
   const bool stored = store.SetText(request.section, request.key, request.value);
   Answer(results, protocol::NmStoredReply{stored});
@@ -116,7 +110,7 @@ std::int32_t SetStringSetting(NmStore& store, MessageReader& arguments, ReplyWri
 
 std::int32_t ListUnits(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
   protocol::NmListUnitsRequest request;
-  if (!Arguments(arguments, request)) return kResultShortRequest;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
   const std::int32_t cursor = request.cursor;
   std::optional<UnitRecord> unit;
   const bool read = store.UnitAt(cursor, unit);
