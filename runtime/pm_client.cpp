@@ -38,23 +38,16 @@ protocol::ProgramIdentification Identification(std::int32_t programNumber, const
   return {programNumber, Argument(name), extra1, extra2};
 }
 
-// The request encoded, the call made with `call`, the reply decoded as far as it goes; false when
-// the call failed. A reply that ends early leaves the fields after the end as they were.
-template <class Request, class Reply, class Call>
-bool CallProcedure(const Request& request, Reply& reply, Call&& call) {
+// The request encoded, the call made on the client, the reply decoded as far as it goes; false
+// when the call failed. A reply that ends early leaves the fields after the end as they were.
+template <class Request, class Reply>
+bool CallProcedure(PmClient& client, const Request& request, Reply& reply) {
   MessageWriter writer;
   protocol::EncodeRequest(writer, request);
   MessageReader reader;
-  if (call(writer, reader) < 0) return false;
+  if (client.Call(writer, reader) < 0) return false;
   protocol::Decode(reader, reply);
   return true;
-}
-
-template <class Request, class Reply>
-bool CallShared(const Request& request, Reply& reply) {
-  return CallProcedure(request, reply, [](MessageWriter& writer, MessageReader& reader) {
-    return g_sharedClient->Call(writer, reader);
-  });
 }
 
 }  // namespace
@@ -98,17 +91,13 @@ bool PmClient::Register(std::int32_t programNumber, const char* name, std::int32
   const protocol::PmRegisterRequest request{EventPort(), windowsPlatform ? kPlatformName : "",
                                             Identification(programNumber, name, extra1, extra2)};
   protocol::PmFlagReply reply;
-  CallProcedure(request, reply, [this](MessageWriter& writer, MessageReader& reader) {
-    return Call(writer, reader);
-  });
+  CallProcedure(*this, request, reply);
   return reply.flag;
 }
 
 std::int32_t PmClient::GetEventId(const char* eventName) {
   protocol::PmNumberReply reply;
-  CallProcedure(
-      protocol::PmGetEventIdRequest{Argument(eventName)}, reply,
-      [this](MessageWriter& writer, MessageReader& reader) { return Call(writer, reader); });
+  CallProcedure(*this, protocol::PmGetEventIdRequest{Argument(eventName)}, reply);
   return reply.number;
 }
 
@@ -121,9 +110,7 @@ void PmClient::Procedure2() {
 
 void PmClient::Procedure4() {
   protocol::PmEmptyReply reply;
-  CallProcedure(
-      protocol::PmProcedure4Request{EventPort()}, reply,
-      [this](MessageWriter& writer, MessageReader& reader) { return Call(writer, reader); });
+  CallProcedure(*this, protocol::PmProcedure4Request{EventPort()}, reply);
 }
 
 PmClient* PmSharedClient() {
@@ -175,7 +162,7 @@ bool PmStartProgram(std::int32_t programNumber, const char* name, std::int32_t e
   const protocol::PmStartProgramRequest request{
       kPlatformName, Identification(programNumber, shortName, extra1, extra2), Argument(arguments)};
   protocol::PmStartProgramReply reply;
-  if (!CallShared(request, reply)) return false;
+  if (!CallProcedure(*g_sharedClient, request, reply)) return false;
   if (reply.handled) return true;
   // The command line ends at a NUL byte, as the C string that it is run as does.
   const std::string commandLine = reply.commandLine.c_str();
@@ -196,14 +183,15 @@ bool PmStartProgram(std::int32_t programNumber, const char* name, std::int32_t e
 std::uint16_t PmFindWindow(std::int32_t programNumber, const char* name) {
   if (!PmEnsureClient()) return 0;
   protocol::PmFindWindowReply reply;
-  CallShared(protocol::PmFindWindowRequest{programNumber, Argument(name)}, reply);
+  CallProcedure(*g_sharedClient, protocol::PmFindWindowRequest{programNumber, Argument(name)},
+                reply);
   return reply.window;
 }
 
 bool PmProcedure13(std::int32_t value) {
   if (!PmEnsureClient()) return false;
   protocol::PmFlagReply reply;
-  CallShared(protocol::PmProcedure13Request{value}, reply);
+  CallProcedure(*g_sharedClient, protocol::PmProcedure13Request{value}, reply);
   return reply.flag;
 }
 
@@ -211,9 +199,10 @@ void PmProcedure15(std::int32_t programNumber, const char* name, std::int32_t ex
                    std::int32_t extra2) {
   if (!PmEnsureClient()) return;
   protocol::PmEmptyReply reply;
-  CallShared(protocol::PmProcedure15Request{Identification(programNumber, name, extra1, extra2),
-                                            kPlatformName},
-             reply);
+  CallProcedure(*g_sharedClient,
+                protocol::PmProcedure15Request{Identification(programNumber, name, extra1, extra2),
+                                               kPlatformName},
+                reply);
 }
 
 std::int32_t PmGetEventId(const char* eventName) {
