@@ -1,9 +1,9 @@
 #pragma once
 // ReplyWriter builds a message body on the daemon side: big-endian 32-bit integers, 16-bit values
-// in 4-byte fields, 1-byte booleans (which only daemons write) and strings as a 2-byte length and
-// their bytes. Unlike the client's writer it has no 4096-byte cap; whether a reply fits a frame is
-// checked when it is sent. Tests and benchmarks use it to build raw requests as well. The
-// layouts it writes are protocol/'s (EncodeRequest, EncodeReply, EncodeEvent).
+// in 4-byte fields, 1-byte booleans and strings as a 2-byte length and their bytes. Unlike the
+// client's writer it has no 4096-byte cap; whether a reply fits a frame is checked when it is
+// sent. Tests and benchmarks use it to build raw requests as well. The layouts it writes are
+// protocol/'s (EncodeRequest, EncodeReply, EncodeEvent).
 
 #include <cstddef>
 #include <cstdint>
