@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   }
 
   daemons::ProcedureDispatcher dispatcher;
-  ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory);
+  ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory, options.helpDirectory);
   daemons::DaemonServer server(dispatcher);
   server.SetIdleCallback([&store] { store->EndReads(); }, kQuietBeforeEndReads);
   server.SetNoticeCallback(

@@ -78,14 +78,14 @@ std::int32_t GetStringSetting(NmStore& store, MessageReader& arguments, ReplyWri
   return kResultSuccess;
 }
 
-std::int32_t QueryPath(const std::string& installDirectory, MessageReader& arguments,
+std::int32_t QueryPath(const std::string& helpDirectory, MessageReader& arguments,
                        ReplyWriter& results) {
   std::int32_t selector = 0;
   std::string fileName;
   if (!arguments.GetInt32(selector) || !GetWireString(arguments, fileName))
     return kResultShortRequest;
   if (selector == kNmHelpDocumentSelector && IsPlainFileName(fileName)) {
-    results.PutString(WireSized(installDirectory + "help/" + fileName));
+    results.PutString(WireSized(helpDirectory + fileName));
   } else {
     results.PutString("");
   }
@@ -144,7 +144,7 @@ std::string InstallDirectoryWithSlash(std::string directory) {
 }
 
 void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
-                     const std::string& installDirectory) {
+                     const std::string& installDirectory, const std::string& helpDirectory) {
   NmStore* db = &store;
   dispatcher.Add(kNmGetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return GetIntSetting(*db, in, out);
@@ -152,10 +152,9 @@ void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
   dispatcher.Add(kNmGetStringSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return GetStringSetting(*db, in, out);
   });
-  dispatcher.Add(kNmQueryPath,
-                 [installDirectory](ConnectionId, MessageReader& in, ReplyWriter& out) {
-                   return QueryPath(installDirectory, in, out);
-                 });
+  dispatcher.Add(kNmQueryPath, [helpDirectory](ConnectionId, MessageReader& in, ReplyWriter& out) {
+    return QueryPath(helpDirectory, in, out);
+  });
   dispatcher.Add(kNmSetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return SetIntSetting(*db, in, out);
   });

@@ -51,15 +51,10 @@ CLI::App* AddSettingPositionals(CLI::App* command, NmArguments& arguments) {
   return command;
 }
 
-}  // namespace
+using SharedArguments = std::shared_ptr<NmArguments>;
 
-void AddNmCommands(CLI::App& app, CommandContext& context) {
-  CLI::App* nm = app.add_subcommand("nm", "talk to the network manager ktnmd");
-  nm->require_subcommand(1);
-  nm->fallthrough();
-  // The callbacks run after parsing, when the arguments are complete; they outlive this call.
-  auto arguments = std::make_shared<NmArguments>();
-
+// get-int and get-string: a setting read, or its DEFAULT.
+void AddSettingReads(CLI::App* nm, CommandContext& context, const SharedArguments& arguments) {
   CLI::App* getInt = AddSettingPositionals(
       nm->add_subcommand("get-int", "print an integer setting (701), or DEFAULT when none"),
       *arguments);
@@ -95,7 +90,10 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       return PrintAfterCall(buffer.data());
     };
   });
+}
 
+// set-int and set-string: a setting stored.
+void AddSettingWrites(CLI::App* nm, CommandContext& context, const SharedArguments& arguments) {
   CLI::App* setInt = AddSettingPositionals(
       nm->add_subcommand("set-int", "store an integer setting (711); prints true or false"),
       *arguments);
@@ -121,7 +119,10 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       return PrintAfterCall(stored ? "true" : "false");
     };
   });
+}
 
+// query-path and install-dir: the places ktnmd names.
+void AddPathQueries(CLI::App* nm, CommandContext& context, const SharedArguments& arguments) {
   CLI::App* queryPath =
       nm->add_subcommand("query-path", "print the location of a file (710); selector 4: help");
   queryPath->add_option("SELECTOR", arguments->integer, "the kind of file")
@@ -145,7 +146,10 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       return PrintAfterCall(directory.data());
     };
   });
+}
 
+// units: the configured units' names.
+void AddUnitList(CLI::App* nm, CommandContext& context) {
   CLI::App* units = nm->add_subcommand("units", "print the configured units, one a line (803)");
   units->callback([&context] {
     context.action = [] {
@@ -153,8 +157,22 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       return StatusAfterCall();
     };
   });
+}
 
-  for (CLI::App* command : {getInt, getString, setInt, setString, queryPath, installDir, units})
+}  // namespace
+
+void AddNmCommands(CLI::App& app, CommandContext& context) {
+  CLI::App* nm = app.add_subcommand("nm", "talk to the network manager ktnmd");
+  nm->require_subcommand(1);
+  nm->fallthrough();
+  // The callbacks run after parsing, when the arguments are complete; they outlive this call.
+  const auto arguments = std::make_shared<NmArguments>();
+  AddSettingReads(nm, context, arguments);
+  AddSettingWrites(nm, context, arguments);
+  AddPathQueries(nm, context, arguments);
+  AddUnitList(nm, context);
+  // ktctl's own options (--log-level) may follow a subcommand's words.
+  for (CLI::App* command : nm->get_subcommands([](CLI::App*) { return true; }))
     command->fallthrough();
 }
 
