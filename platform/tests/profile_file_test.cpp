@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace platform {
 namespace {
@@ -29,7 +29,7 @@ class ProfileFileTest : public ::testing::Test {
     std::ofstream(m_path, std::ios::binary) << contents;
   }
 
-  testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   std::string m_path;
 };
 

@@ -11,7 +11,7 @@
 
 #include "alarm_viewer/core/alarm_display.h"
 #include "alarm_viewer/core/alarm_log_settings.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 class RecordingDisplay : public AlarmDisplay {
  public:
@@ -103,7 +103,7 @@ class FixedSettings : public AlarmLogSettings {
 };
 
 // A test's temporary directory with a trailing "/", as the installation directory comes.
-inline std::string Slashed(const platform::testing::TempDirectory& directory) {
+inline std::string Slashed(const kt_testing::TempDirectory& directory) {
   return directory.Path() + "/";
 }
 

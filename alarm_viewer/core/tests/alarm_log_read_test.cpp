@@ -24,7 +24,7 @@ class ReadLogTest : public ::testing::Test {
   }
   void Read() { ReadLog(m_state, m_settings, m_display); }
 
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   FixedSettings m_settings;
   RecordingDisplay m_display;
   ViewerState m_state;

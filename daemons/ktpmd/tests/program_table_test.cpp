@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/text_files.h"
 #include "platform/process.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace ktpmd {
 namespace {
 
-using daemons::testing::WriteTextFile;
-using platform::testing::TempDirectory;
+using kt_testing::TempDirectory;
+using kt_testing::WriteTextFile;
 
 TEST(QuoteArgument, EveryArgumentComesBackAsOneWordFromTheCallersSplit) {
   const std::string arguments[] = {"",

@@ -6,23 +6,23 @@
 
 #include <filesystem>
 
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace daemons {
 namespace {
 
-using platform::testing::TempDirectory;
+using kt_testing::TempDirectory;
 
 TEST(InputFileTest, ReadsARegularFileWhole) {
   TempDirectory dir;
   const std::string content = "[SNMP]\r\nPollInterval=60\n" + std::string(200000, 'x');
-  ASSERT_TRUE(testing::WriteTextFile(dir.File("seed.ini"), content));
+  ASSERT_TRUE(kt_testing::WriteTextFile(dir.File("seed.ini"), content));
   std::string text = "left over";
   std::string reason;
   ASSERT_TRUE(ReadRegularFile(dir.File("seed.ini"), text, reason)) << reason;
   EXPECT_EQ(text, content);
-  ASSERT_TRUE(testing::WriteTextFile(dir.File("empty"), ""));
+  ASSERT_TRUE(kt_testing::WriteTextFile(dir.File("empty"), ""));
   EXPECT_TRUE(ReadRegularFile(dir.File("empty"), text, reason));
   EXPECT_EQ(text, "");
 }

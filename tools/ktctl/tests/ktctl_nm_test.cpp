@@ -4,17 +4,17 @@
 
 #include <filesystem>
 
-#include "daemons/testing/child_process.h"
-#include "daemons/testing/daemon_process.h"
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/child_process.h"
+#include "testing/daemon_process.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace {
 
-using daemons::testing::DaemonProcess;
-using daemons::testing::ProgramResult;
-using platform::testing::TempDirectory;
-namespace testkit = daemons::testing;
+using kt_testing::DaemonProcess;
+using kt_testing::ProgramResult;
+using kt_testing::TempDirectory;
+namespace testkit = kt_testing;
 
 class KtctlNmTest : public ::testing::Test {
  protected:

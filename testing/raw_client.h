@@ -9,7 +9,7 @@
 
 #include "runtime/wire.h"
 
-namespace daemons::testing {
+namespace kt_testing {
 
 class RawClient {
  public:
@@ -41,4 +41,4 @@ class RawClient {
 // Loads a copy of body into a reader (which must be empty) for decoding in a test.
 void LoadReader(MessageReader& reader, const std::vector<unsigned char>& body);
 
-}  // namespace daemons::testing
+}  // namespace kt_testing

@@ -1,9 +1,9 @@
-#include "daemons/testing/text_files.h"
+#include "testing/text_files.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace daemons::testing {
+namespace kt_testing {
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -18,4 +18,4 @@ std::string ReadTextFile(const std::string& path) {
   return text.str();
 }
 
-}  // namespace daemons::testing
+}  // namespace kt_testing

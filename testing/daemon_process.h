@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/child_process.h"
+#include "testing/child_process.h"
 
-namespace daemons::testing {
+namespace kt_testing {
 
 class DaemonProcess {
  public:
@@ -38,4 +38,4 @@ class DaemonProcess {
   std::uint16_t m_port = 0;
 };
 
-}  // namespace daemons::testing
+}  // namespace kt_testing

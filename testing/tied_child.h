@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::testing {
+namespace kt_testing {
 
 // Starts words[0] (a path) with the arguments that follow; -1 when fork fails. `inheritedFd`, when
 // not -1, is left open in the child.
@@ -24,4 +24,4 @@ void EndAndReap(pid_t pid);
 // The program's path on the PATH; empty when it is not there.
 std::string FindOnPath(const std::string& program);
 
-}  // namespace platform::testing
+}  // namespace kt_testing

@@ -1,4 +1,4 @@
-#include "platform/testing/child_reaper.h"
+#include "testing/child_reaper.h"
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace platform::testing {
+namespace kt_testing {
 namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
@@ -55,4 +55,4 @@ bool ReapChildren(std::chrono::milliseconds limit) {
   return false;
 }
 
-}  // namespace platform::testing
+}  // namespace kt_testing

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace daemons::testing {
+namespace kt_testing {
 
 using Environment = std::map<std::string, std::string>;
 
@@ -46,4 +46,4 @@ class ChildProcess {
   pid_t m_pid = -1;
 };
 
-}  // namespace daemons::testing
+}  // namespace kt_testing

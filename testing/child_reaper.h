@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace platform::testing {
+namespace kt_testing {
 
 // Marks the calling process as a child subreaper; orphaned descendants become its children.
 bool AdoptOrphans();
@@ -13,4 +13,4 @@ bool AdoptOrphans();
 // killed (SIGKILL) and reaped; false in that case.
 bool ReapChildren(std::chrono::milliseconds limit);
 
-}  // namespace platform::testing
+}  // namespace kt_testing

@@ -1,10 +1,10 @@
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
-namespace platform::testing {
+namespace kt_testing {
 namespace {
 
 // Not std::filesystem::temp_directory_path, which also takes TEMP: the tests point TEMP at
@@ -29,4 +29,4 @@ TempDirectory::~TempDirectory() {
   std::filesystem::remove_all(m_path, ignored);
 }
 
-}  // namespace platform::testing
+}  // namespace kt_testing

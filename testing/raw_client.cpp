@@ -1,4 +1,4 @@
-#include "daemons/testing/raw_client.h"
+#include "testing/raw_client.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,7 +13,7 @@
 #include "daemons/server/reply_writer.h"
 #include "platform/sockets.h"
 
-namespace daemons::testing {
+namespace kt_testing {
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,7 +42,7 @@ bool RawClient::SendBytes(const std::vector<unsigned char>& bytes) {
 }
 
 bool RawClient::SendFrame(const std::vector<unsigned char>& body) {
-  return SendBytes(FrameOf(body));
+  return SendBytes(daemons::FrameOf(body));
 }
 
 bool RawClient::ReadExactly(unsigned char* out, std::size_t n, Clock::time_point end) {
@@ -111,4 +111,4 @@ void LoadReader(MessageReader& reader, const std::vector<unsigned char>& body) {
   reader.Adopt(block, static_cast<std::int32_t>(body.size()));
 }
 
-}  // namespace daemons::testing
+}  // namespace kt_testing

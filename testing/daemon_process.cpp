@@ -1,4 +1,4 @@
-#include "daemons/testing/daemon_process.h"
+#include "testing/daemon_process.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "daemons/testing/text_files.h"
+#include "testing/text_files.h"
 
-namespace daemons::testing {
+namespace kt_testing {
 
 DaemonProcess::DaemonProcess(std::string program, std::string locatorDirectory,
                              std::string locatorFileName)
@@ -54,4 +54,4 @@ std::string DaemonProcess::StderrText() const {
   return ReadTextFile(m_stderrPath);
 }
 
-}  // namespace daemons::testing
+}  // namespace kt_testing

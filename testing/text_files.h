@@ -3,11 +3,11 @@
 
 #include <string>
 
-namespace daemons::testing {
+namespace kt_testing {
 
 // Writes text to path; false when it cannot.
 bool WriteTextFile(const std::string& path, const std::string& text);
 // The whole file, or an empty string when it cannot be read.
 std::string ReadTextFile(const std::string& path);
 
-}  // namespace daemons::testing
+}  // namespace kt_testing

@@ -1,4 +1,4 @@
-#include "platform/testing/tied_child.h"
+#include "testing/tied_child.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-namespace platform::testing {
+namespace kt_testing {
 namespace {
 
 constexpr auto kStopLimit = std::chrono::seconds(5);
@@ -69,4 +69,4 @@ std::string FindOnPath(const std::string& program) {
   return "";
 }
 
-}  // namespace platform::testing
+}  // namespace kt_testing

@@ -1,4 +1,4 @@
-#include "platform/testing/xvfb_server.h"
+#include "testing/xvfb_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/testing/tied_child.h"
+#include "testing/tied_child.h"
 
-namespace platform::testing {
+namespace kt_testing {
 namespace {
 
 constexpr int kFirstDisplay = 90;
@@ -104,4 +104,4 @@ bool XvfbServer::Start() {
   return false;
 }
 
-}  // namespace platform::testing
+}  // namespace kt_testing

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::testing {
+namespace kt_testing {
 
 class XvfbServer {
  public:
@@ -37,4 +37,4 @@ class XvfbServer {
   std::string m_displayName;
 };
 
-}  // namespace platform::testing
+}  // namespace kt_testing

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace platform::testing {
+namespace kt_testing {
 
 class TempDirectory {
  public:
@@ -24,4 +24,4 @@ class TempDirectory {
   std::string m_path;
 };
 
-}  // namespace platform::testing
+}  // namespace kt_testing

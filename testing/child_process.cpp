@@ -1,4 +1,4 @@
-#include "daemons/testing/child_process.h"
+#include "testing/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace daemons::testing {
+namespace kt_testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -163,4 +163,4 @@ int ChildProcess::Wait(std::chrono::milliseconds bound) {
   return status;
 }
 
-}  // namespace daemons::testing
+}  // namespace kt_testing

@@ -1,6 +1,6 @@
 // The tests' private X server ends with the test, also when the test dies without ending it.
 
-#include "platform/testing/xvfb_server.h"
+#include "testing/xvfb_server.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/testing/child_reaper.h"
+#include "testing/child_reaper.h"
 
-namespace platform::testing {
+namespace kt_testing {
 namespace {
 
 constexpr auto kEndLimit = std::chrono::seconds(10);
@@ -74,4 +74,4 @@ TEST(XvfbServer, EndsWhenTheProcessThatStartedItDies) {
 }
 
 }  // namespace
-}  // namespace platform::testing
+}  // namespace kt_testing
