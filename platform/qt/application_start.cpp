@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,14 @@ struct HeldMessage {
   QString text;
 };
 
-// Only the thread that makes the application logs while it is made.
 struct StartState {
   std::string programName;
   WindowSystemRequest request;
   QtMessageHandler previous = nullptr;
   std::vector<HeldMessage> held;
 };
+// A thread of Qt's own may log while the application is made.
+std::mutex g_startLock;
 StartState* g_start = nullptr;
 
 void PassOn(const HeldMessage& message) {
@@ -35,6 +37,12 @@ void PassOn(const HeldMessage& message) {
 }
 
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  std::lock_guard<std::mutex> lock(g_startLock);
+  if (g_start == nullptr) {
+    // Called on its way in as the application was made: nothing is held any more.
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    return;
+  }
   if (type != QtFatalMsg) {
     g_start->held.push_back(
         {type, context.file, context.line, context.function, context.category, text});
@@ -66,10 +74,14 @@ std::unique_ptr<QApplication> MakeApplicationOrExit(std::string_view programName
   state.programName = programName;
   state.request = ReadWindowSystemRequest(ArgumentsAfterPath(arguments),
                                           std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"));
-  g_start = &state;
+  {
+    std::lock_guard<std::mutex> lock(g_startLock);
+    g_start = &state;
+  }
   state.previous = qInstallMessageHandler(HoldStartMessage);
   auto application = std::make_unique<QApplication>(arguments.Count(), arguments.Values());
   qInstallMessageHandler(state.previous);
+  std::lock_guard<std::mutex> lock(g_startLock);
   for (const HeldMessage& message : state.held) PassOn(message);
   g_start = nullptr;
   return application;
