@@ -15,6 +15,7 @@
 #include "alarm_viewer/core/alarm_export.h"
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/category_selection.h"
+#include "alarm_viewer/core/cell_text.h"
 #include "alarm_viewer/core/filter_operations.h"
 #include "alarm_viewer/core/weekday_table.h"
 #include "alarm_viewer/gui/alarm_print_job.h"
@@ -194,7 +195,7 @@ void CKestrixViwer::AddRow(std::int64_t row, const AlarmRecord& record) {
   m_list->insertRow(at);
   const std::string_view fields[] = {record.time, record.unit, record.text, record.element};
   for (int column = 0; column < static_cast<int>(std::size(fields)); ++column)
-    m_list->setItem(at, column, new QTableWidgetItem(FromLog(fields[column])));
+    m_list->setItem(at, column, new QTableWidgetItem(FromLog(CellText(fields[column]))));
 }
 
 int CKestrixViwer::ListRowHeight() const {

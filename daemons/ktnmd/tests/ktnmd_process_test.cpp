@@ -75,11 +75,27 @@ TEST_F(KtnmdProcessTest, StoreOrSeedThatCannotBeUsedEndsTheStartWithStatusOne) {
     if (*more != '\0') argv.push_back(more);
     result = kt_testing::RunProgram(argv, {{"TEMP", m_dir.Path()}});
     EXPECT_EQ(result.exitStatus, 1) << more;
-    EXPECT_NE(
-        result.err.find("cannot read the seed file " + m_dir.File("seeds") + ": is a directory"),
-        std::string::npos)
+    EXPECT_NE(result.err.find("cannot read the seed file " + m_dir.File("seeds") +
+                              ": not a regular file (a directory)"),
+              std::string::npos)
         << result.err;
     EXPECT_EQ(result.err.find("imported"), std::string::npos) << result.err;
+  }
+  // Nor is a seed larger than a seed has reason to be, nor an endless device.
+  ASSERT_TRUE(kt_testing::WriteTextFile(m_dir.File("huge.ini"), std::string((16 << 20) + 1, ';')));
+  const struct {
+    std::string path;
+    const char* reason;
+  } refused[] = {{m_dir.File("huge.ini"), "too large (16777217 bytes, at most 16777216)"},
+                 {"/dev/zero", "not a regular file (a character device)"}};
+  for (const auto& c : refused) {
+    result =
+        kt_testing::RunProgram({KT_KTNMD_PATH, "--store", m_dir.File("s.db"), "--import", c.path},
+                               {{"TEMP", m_dir.Path()}});
+    EXPECT_EQ(result.exitStatus, 1) << c.path;
+    EXPECT_NE(result.err.find("cannot read the seed file " + c.path + ": " + c.reason),
+              std::string::npos)
+        << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists(m_dir.File("ktnmd.dat")));
 }

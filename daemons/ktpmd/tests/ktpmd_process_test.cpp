@@ -158,19 +158,24 @@ TEST_F(KtpmdProcessTest, RefusesABadProgramsFileAndBadOptions) {
   EXPECT_EQ(bad.exitStatus, 1);
   EXPECT_NE(bad.err.find(m_dir.File("programs") + ":1: expected NUMBER=COMMAND"), std::string::npos)
       << bad.err;
-  // A programs file that is no readable regular file ends the start as a bad one does.
+  // A programs file that is no readable regular file, or one larger than a programs file has
+  // reason to be, ends the start as a bad one does.
   ASSERT_EQ(::mkfifo(m_dir.File("fifo").c_str(), 0600), 0);
+  ASSERT_TRUE(kt_testing::WriteTextFile(m_dir.File("huge"), std::string((16 << 20) + 1, '#')));
   const struct {
     std::string path;
     const char* reason;
-  } unreadable[] = {{m_dir.Path(), "is a directory"},
-                    {m_dir.File("fifo"), "is not a regular file"},
-                    {m_dir.File("missing"), "No such file or directory"}};
+  } unreadable[] = {{m_dir.Path(), "not a regular file (a directory)"},
+                    {m_dir.File("fifo"), "not a regular file (a FIFO)"},
+                    {"/dev/zero", "not a regular file (a character device)"},
+                    {m_dir.File("huge"), "too large (16777217 bytes, at most 16777216)"},
+                    {m_dir.File("missing"), "missing"}};
   for (const auto& c : unreadable) {
     const auto refused =
         kt_testing::RunProgram({KT_KTPMD_PATH, "--programs", c.path}, {{"TEMP", m_dir.Path()}});
     EXPECT_EQ(refused.exitStatus, 1) << c.path;
-    EXPECT_NE(refused.err.find(c.path + ": cannot be read: " + c.reason), std::string::npos)
+    EXPECT_NE(refused.err.find("cannot read the programs file " + c.path + ": " + c.reason),
+              std::string::npos)
         << refused.err;
   }
   const auto usage =
