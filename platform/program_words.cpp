@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kt_version.h"
+#include "platform/kt_version.h"
 
 namespace platform {
 

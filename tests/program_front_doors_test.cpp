@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kt_version.h"
+#include "platform/kt_version.h"
 #include "testing/child_process.h"
 #include "testing/daemon_process.h"
 #include "testing/temp_directory.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "kt_version.h"
+#include "platform/kt_version.h"
 
 namespace platform {
 namespace {
