@@ -5,12 +5,14 @@
 #include <QApplication>
 
 #include "platform/message_facility.h"
+#include "platform/qt/application_identity.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_message_facility.h"
 #include "settings_editor/gui/c_customization.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  platform::SetApplicationIdentity(QStringLiteral("pellaro"));
   platform::InstallFacility(platform::MakeQtMessageFacility());
   platform::InstallQtMessageBoxPresenter();
 
