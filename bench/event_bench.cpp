@@ -39,10 +39,10 @@
 #include <cstdlib>
 
 #include "daemons/server/reply_writer.h"
-#include "daemons/testing/daemon_process.h"
-#include "platform/testing/temp_directory.h"
 #include "runtime/pm_client.h"
 #include "runtime/pm_protocol.h"
+#include "testing/daemon_process.h"
+#include "testing/temp_directory.h"
 #endif
 
 namespace {
@@ -366,10 +366,10 @@ BENCHMARK(BM_KtpmdToHandler)->Unit(benchmark::kMicrosecond)->UseRealTime();
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
 #ifdef KT_KTPMD_PATH
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   setenv("TEMP", dir.Path().c_str(), 1);
   setenv("KT_PROFILE_DIR", dir.Path().c_str(), 1);
-  daemons::testing::DaemonProcess daemon(KT_KTPMD_PATH, dir.Path(), "ktpmd.dat");
+  kt_testing::DaemonProcess daemon(KT_KTPMD_PATH, dir.Path(), "ktpmd.dat");
   if (daemon.Start({})) {
     gKtpmdPort = daemon.Port();
   } else {

@@ -31,20 +31,20 @@
 #include "bench/goal_check.h"
 #include "bench/quiet_viewer.h"
 #include "bench/seconds_since.h"
-#include "daemons/testing/child_process.h"
-#include "daemons/testing/daemon_process.h"
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/child_process.h"
+#include "testing/daemon_process.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 #include "tools/sample_logs/alarm_sample_logs.h"
 
 namespace {
 
 using bench::SecondsSince;
-using daemons::testing::ChildProcess;
-using daemons::testing::DaemonProcess;
-using daemons::testing::Environment;
-using daemons::testing::RunProgram;
-using platform::testing::TempDirectory;
+using kt_testing::ChildProcess;
+using kt_testing::DaemonProcess;
+using kt_testing::Environment;
+using kt_testing::RunProgram;
+using kt_testing::TempDirectory;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kDayLines = 1000000;
@@ -115,8 +115,8 @@ class Installation {
     // The daemons publish their ports only in a directory that is the user's alone.
     std::filesystem::permissions(m_work.File("temp"), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
-    daemons::testing::WriteTextFile(m_work.File("profile/drelman.ini"),
-                                    "[KTUtilL]\r\nTavrinDir=" + m_work.File("tavrin/") + "\r\n");
+    kt_testing::WriteTextFile(m_work.File("profile/drelman.ini"),
+                              "[KTUtilL]\r\nTavrinDir=" + m_work.File("tavrin/") + "\r\n");
     if (!m_ktnmd.Start({"--store", m_work.File("nm.db"), "--port", "0", "--install-dir",
                         InstallDirectory()})) {
       error = "ktnmd: " + m_ktnmd.StderrText();

@@ -34,11 +34,11 @@
 #include "bench/goal_check.h"
 #include "bench/seconds_since.h"
 #include "bench/shared_server_cpu.h"
-#include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
-#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 #include "settings_editor/core/settings_catalogue.h"
+#include "testing/daemon_process.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -199,15 +199,15 @@ BENCHMARK(BM_Goals)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   setenv("TEMP", dir.Path().c_str(), 1);
   setenv("KT_PROFILE_DIR", dir.Path().c_str(), 1);
-  daemons::testing::DaemonProcess daemon(KT_KTNMD_PATH, dir.Path(), "ktnmd.dat");
+  kt_testing::DaemonProcess daemon(KT_KTNMD_PATH, dir.Path(), "ktnmd.dat");
   if (!daemon.Start({"--store", dir.File("bench.db"), "--import", KT_SAMPLE_SEED_PATH})) {
     std::fprintf(stderr, "nm_bench: ktnmd did not start: %s\n", daemon.StderrText().c_str());
     return 1;
   }
-  daemons::testing::DaemonProcess peer(KT_FRAMING_PEER_PATH, dir.Path(), "framing_peer.dat");
+  kt_testing::DaemonProcess peer(KT_FRAMING_PEER_PATH, dir.Path(), "framing_peer.dat");
   if (!peer.Start({})) {
     std::fprintf(stderr, "nm_bench: framing_peer did not start: %s\n", peer.StderrText().c_str());
     return 1;

@@ -35,7 +35,7 @@
 #include "bench/goal_check.h"
 #include "bench/quiet_viewer.h"
 #include "bench/seconds_since.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 #include "tools/sample_logs/alarm_sample_logs.h"
 
 extern char** environ;
@@ -138,7 +138,7 @@ class GeneratedLog {
   }
 
   int m_lineCount;
-  platform::testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   std::string m_installDirectory;
   std::string m_path;
 };

@@ -8,6 +8,7 @@ function(kt_add_tests dir)
   foreach(source IN LISTS tests)
     get_filename_component(name "${source}" NAME_WE)
     add_executable(${name} "${source}")
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
                           GTest::gtest_main kt_build_options)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})

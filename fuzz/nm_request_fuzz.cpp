@@ -26,7 +26,7 @@
 #include "daemons/server/reply_writer.h"
 #include "fuzz/ascii_folded.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ const std::vector<UnitRecord>& Units() {
 }
 
 struct Daemon {
-  platform::testing::TempDirectory directory;
+  kt_testing::TempDirectory directory;
   std::unique_ptr<NmStore> store;
   daemons::ProcedureDispatcher dispatcher;
 };

@@ -15,7 +15,7 @@
 #include "fuzz/ascii_folded.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/profile_file.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ using fuzz::Folded;
 
 // The directory goes with the program's statics at its end.
 const std::string& ProfilePath() {
-  static const platform::testing::TempDirectory directory;
+  static const kt_testing::TempDirectory directory;
   static const std::string path = directory.File("drelman.ini");
   return path;
 }

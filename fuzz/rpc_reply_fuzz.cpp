@@ -30,10 +30,10 @@
 #include "fuzz/fuzz_check.h"
 #include "platform/message_facility.h"
 #include "platform/sockets.h"
-#include "platform/testing/temp_directory.h"
 #include "runtime/event_interfaces.h"
 #include "runtime/nm_client.h"
 #include "runtime/pm_client.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ platform::MessageResult FeederProcedure(platform::WindowHandle, platform::Messag
 }
 
 struct Daemon {
-  platform::testing::TempDirectory directory;
+  kt_testing::TempDirectory directory;
   int listener = -1;
   std::uint16_t port = 0;
   QuietNmErrors nmErrors;

@@ -18,7 +18,7 @@
 #include "fuzz/ascii_folded.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/strict_decimal.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using fuzz::Folded;
 using ktnmd::SettingValue;
 
 struct Store {
-  platform::testing::TempDirectory directory;
+  kt_testing::TempDirectory directory;
   std::unique_ptr<ktnmd::NmStore> store;
   // What the store holds, by folded section and key, as the successful imports left it.
   std::map<std::pair<std::string, std::string>, SettingValue> model;

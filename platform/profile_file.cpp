@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/regular_file.h"
+
 namespace platform {
 namespace {
 
@@ -46,17 +48,12 @@ std::optional<std::string> KeyOf(const std::string& line, std::size_t* valueStar
   return key;
 }
 
-// A missing or unreadable file reads as no lines. The file is opened close-on-exec, like every
-// descriptor of the platform layer.
-std::vector<std::string> ReadLines(const std::string& path) {
+// A file that is missing or refused (not a regular file, over the size limit, unreadable) reads
+// as no lines; `outcome` says which.
+std::vector<std::string> ReadLines(const std::string& path, FileOpenOutcome& outcome) {
   std::vector<std::string> lines;
   std::string content;
-  if (std::FILE* file = std::fopen(path.c_str(), "rbe")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, n);
-    std::fclose(file);
-  }
+  outcome = ReadRegularFile(path, kProfileFileSizeLimit, content);
   std::size_t start = 0;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
@@ -66,6 +63,20 @@ std::vector<std::string> ReadLines(const std::string& path) {
     lines.push_back(std::move(line));
     start = end + 1;
   }
+  return lines;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  FileOpenOutcome outcome;
+  return ReadLines(path, outcome);
+}
+
+// Lines to change and write back: a missing file is an empty one; a refused one is never
+// replaced, since rewriting it would drop whatever it holds.
+std::optional<std::vector<std::string>> ReadLinesToChange(const std::string& path) {
+  FileOpenOutcome outcome;
+  auto lines = ReadLines(path, outcome);
+  if (!outcome.Opened() && outcome.refusal != FileRefusal::kMissing) return std::nullopt;
   return lines;
 }
 
@@ -127,8 +138,10 @@ bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines)
 
 std::string ReadProfileString(const std::string& path, const std::string& section,
                               const std::string& key, const std::string& defaultValue,
-                              std::size_t maxLength) {
-  const auto lines = ReadLines(path);
+                              std::size_t maxLength, FileOpenOutcome* outcome) {
+  FileOpenOutcome read;
+  const auto lines = ReadLines(path, read);
+  if (outcome) *outcome = read;
   const auto range = FindSection(lines, section);
   std::string value = defaultValue;
   if (range) {
@@ -148,7 +161,9 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
 
 bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                         const std::string& value) {
-  auto lines = ReadLines(path);
+  auto read = ReadLinesToChange(path);
+  if (!read) return false;
+  auto& lines = *read;
   const std::string entry = key + "=" + value;
   const auto range = FindSection(lines, section);
   if (!range) {
@@ -171,7 +186,9 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
 }
 
 bool DeleteProfileSection(const std::string& path, const std::string& section) {
-  auto lines = ReadLines(path);
+  auto read = ReadLinesToChange(path);
+  if (!read) return false;
+  auto& lines = *read;
   const auto range = FindSection(lines, section);
   if (!range) return true;
   lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range->header),

@@ -6,6 +6,7 @@
 
 #include "platform/environment.h"
 #include "platform/profile_file.h"
+#include "runtime/diag_log.h"
 
 namespace {
 
@@ -16,8 +17,11 @@ constexpr const char* kKey = "CommunityKey";
 }  // namespace
 
 int CommunityKey() {
+  platform::FileOpenOutcome profile;
   const std::string text = platform::ReadProfileString(
-      platform::ProfileDirectory() + kProfileFileName, kSection, kKey, "");
+      platform::ProfileDirectory() + kProfileFileName, kSection, kKey, "", 4096, &profile);
+  if (!profile.Opened() && profile.refusal != platform::FileRefusal::kMissing)
+    LogMessage(1, "profile file refused: %s", profile.reason.c_str());
   if (text.empty()) return kDefaultCommunityKey;
   errno = 0;
   char* end = nullptr;

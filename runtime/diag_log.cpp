@@ -59,9 +59,10 @@ void TimeOfDay(char (&out)[9]) {
 
 void LogInit(const char* fileName, const char* tag, long sizeLimit, int flags) {
   LogState& state = State();
+  platform::FileOpenOutcome profile;
   const std::string installDir = platform::ReadProfileString(
       platform::ProfileDirectory() + "drelman.ini", "KTUtilL", "TavrinDir",
-      platform::DefaultInstallDirectory(), kInstallDirMaxLength);
+      platform::DefaultInstallDirectory(), kInstallDirMaxLength, &profile);
   const std::string path = installDir + "logs/" + (fileName == nullptr ? "" : fileName);
   // A path that does not fit its buffer would name some other file: the log stays silent.
   if (path.size() + 1 > kPathCapacity) {
@@ -75,6 +76,9 @@ void LogInit(const char* fileName, const char* tag, long sizeLimit, int flags) {
   const auto display = platform::GetEnvironment("DISPLAY");
   CopyCut(state.display, display ? display->c_str() : nullptr, kNameCapacity);
   if (state.path[0] != '\0') CreateLogFile(state.path);
+  // A missing profile file is the usual case; one that is there but was refused is worth a line.
+  if (!profile.Opened() && profile.refusal != platform::FileRefusal::kMissing)
+    LogMessage(1, "profile file refused: %s", profile.reason.c_str());
 }
 
 void LogSetLevel(int level) {

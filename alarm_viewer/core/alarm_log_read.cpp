@@ -1,56 +1,30 @@
 #include "alarm_viewer/core/alarm_log_read.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <memory>
 
 #include "alarm_viewer/core/alarm_day_reader.h"
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_pager.h"
 #include "alarm_viewer/core/alarm_read_plan.h"
 #include "alarm_viewer/core/category_selection.h"
+#include "runtime/diag_log.h"
 
 namespace {
 
-// Opens a file to read, refusing directories; -1 when it cannot be read.
-int OpenForReading(const std::string& path, struct stat& status) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// A file's bytes: a regular file's where they are asked for, anything else's (a pipe) in order.
-// A read error ends the file there.
+// An open file's bytes where they are asked for. A read error ends the file there.
 class FileBytes : public DayBytes {
  public:
-  FileBytes(int fd, bool seekable) : m_fd(fd), m_seekable(seekable) {}
+  explicit FileBytes(platform::RegularFile& file) : m_file(file) {}
   std::size_t ReadAt(char* into, std::size_t offset, std::size_t length) override {
-    std::size_t filled = 0;
-    while (filled < length) {
-      const ssize_t got = m_seekable ? ::pread(m_fd, into + filled, length - filled,
-                                               static_cast<off_t>(offset + filled))
-                                     : ::read(m_fd, into + filled, length - filled);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      filled += static_cast<std::size_t>(got);
-    }
-    return filled;
+    return m_file.ReadAt(into, offset, length);
   }
 
  private:
-  int m_fd;
-  bool m_seekable;
+  platform::RegularFile& m_file;
 };
 
-void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display) {
+void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display,
+              platform::RegularFileSource& files) {
   state.store.Reset();
   // A read that keeps nothing sets up no page: the empty page keeps t within 0..max(0, n - p).
   state.page = PageState{};
@@ -58,7 +32,10 @@ void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& disp
   const std::string directory = AlarmLogDirectory(settings.InstallDirectory());
   display.BeginWaitCursor();
   state.read.fileName = AlarmLogFileName(directory, settings.BaseName(), state.read.currentDay);
-  ReadLogFile(state, state.read.fileName);
+  // Anything but a missing file is worth a line: the operator sees only an empty list.
+  if (!ReadLogFile(state, state.read.fileName, files) &&
+      state.read.fileOutcome.refusal != platform::FileRefusal::kMissing)
+    LogMessage(1, "alarm log refused: %s", state.read.fileOutcome.reason.c_str());
   display.ClearList();
   if (state.store.Count(AlarmCategory::All) == 0) {
     display.ShowScrollBar(false);
@@ -72,21 +49,23 @@ void ReadOnce(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& disp
 
 }  // namespace
 
-bool ReadLogFile(ViewerState& state, const std::string& path) {
-  struct stat status {};
-  const int fd = OpenForReading(path, status);
-  if (fd < 0) return false;
-  const bool regular = S_ISREG(status.st_mode);
+bool ReadLogFile(ViewerState& state, const std::string& path, platform::RegularFileSource& files) {
+  // A day has no size limit: the logger writes as many lines as the day brings.
+  const std::unique_ptr<platform::RegularFile> file =
+      files.Open(path, platform::kNoFileSizeLimit, state.read.fileOutcome);
+  if (!file) return false;
   // The threads cut the file by a length that record numbers can count.
   const std::size_t size =
-      regular && static_cast<std::uintmax_t>(status.st_size) <= AlarmCategoryStore::kRecordLimit
-          ? static_cast<std::size_t>(status.st_size)
-          : 0;
-  FileBytes bytes(fd, regular);
+      file->Size() <= AlarmCategoryStore::kRecordLimit ? static_cast<std::size_t>(file->Size()) : 0;
+  FileBytes bytes(*file);
   ReadDayInto(state, bytes, kAlarmLogReadBlock,
               ReadChunkStarts(size, ReadThreadCount(size, UsableProcessors()), kReadChunkAlignment),
               size);
-  ::close(fd);
+  // What was read before the error stays shown; the outcome tells that the day is cut short.
+  if (file->Failed())
+    state.read.fileOutcome = {
+        platform::FileRefusal::kUnreadable,
+        path + ": cannot be read (a read error; the lines before it are shown)"};
   return true;
 }
 
@@ -97,7 +76,8 @@ void ReadLogContents(ViewerState& state, std::string_view contents, std::size_t 
               contents.size());
 }
 
-void ReadLog(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display) {
+void ReadLog(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display,
+             platform::RegularFileSource& files) {
   if (state.reading) {
     state.readAgain = true;
     return;
@@ -105,7 +85,7 @@ void ReadLog(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& displ
   state.reading = true;
   do {
     state.readAgain = false;
-    ReadOnce(state, settings, display);
+    ReadOnce(state, settings, display, files);
   } while (state.readAgain);
   state.reading = false;
 }

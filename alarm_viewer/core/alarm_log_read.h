@@ -13,14 +13,18 @@
 #include "alarm_viewer/core/alarm_display.h"
 #include "alarm_viewer/core/alarm_log_settings.h"
 #include "alarm_viewer/core/viewer_state.h"
+#include "platform/regular_file.h"
 
 // Empties the store; selects the day's entry; builds the path (installation directory first, then
 // the base name, under the wait cursor); reads the file, taking the date from its first line and
 // passing every line but the "Log Opened" markers to the store under the unit filter; sets up the
 // first page (or hides the scroll bar when nothing was accepted); shows the count and date labels.
 // A file that cannot be opened gives an empty list, a hidden scroll bar and "0  Alarms", and leaves
-// the date text as it was.
-void ReadLog(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display);
+// the date text as it was. Only a regular file is read (a FIFO, device, socket or directory is
+// refused without waiting or reading); state.read.fileOutcome says why a file was not read, and a
+// refusal other than a missing file goes to the diagnostic log.
+void ReadLog(ViewerState& state, AlarmLogSettings& settings, AlarmDisplay& display,
+             platform::RegularFileSource& files = platform::SystemFiles());
 
 // The operator chose a day: it becomes the current day, the reference year becomes currentYear,
 // the file is read, the thumb goes to t and the day box shows the day again.
@@ -33,8 +37,10 @@ void StartViewer(ViewerState& state, std::string_view unitParameter, const std::
                  AlarmLogSettings& settings, AlarmDisplay& display);
 
 // Fills the store from the file at path (dates and markers as ReadLog does them) without any
-// display; false when the file cannot be opened. ReadLog's reading step, apart for measurement.
-bool ReadLogFile(ViewerState& state, const std::string& path);
+// display; false when the file is refused (state.read.fileOutcome says why). ReadLog's reading
+// step, apart for measurement.
+bool ReadLogFile(ViewerState& state, const std::string& path,
+                 platform::RegularFileSource& files = platform::SystemFiles());
 
 // Large enough that a read costs few system calls, small enough that the scan finds the block
 // still in the cache.

@@ -8,12 +8,17 @@
 #include "alarm_viewer/core/alarm_category_store.h"
 #include "alarm_viewer/core/level_flags.h"
 #include "alarm_viewer/core/page_state.h"
+#include "platform/regular_file.h"
 
 struct ReadState {
   int currentDay = 0;        // weekday index of the file shown
   std::string dateText;      // changed only when a first line is parsed
   int referenceYear = 1970;  // completes two-digit years; the last parsed year
   std::string fileName;      // the path built by the last read, whether or not it existed
+  // How the last read's open of fileName ended: refusal kNone when the file was read, otherwise
+  // why not (missing, not a regular file, cannot be read) and the reason with the path in words,
+  // for the operator's status line.
+  platform::FileOpenOutcome fileOutcome;
 };
 
 struct ViewerState {

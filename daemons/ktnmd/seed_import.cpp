@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "daemons/server/input_file.h"
+#include "platform/regular_file.h"
 #include "platform/strict_decimal.h"
 
 namespace ktnmd {
@@ -112,9 +112,10 @@ bool ImportSeed(NmStore& store, const std::vector<SeedSection>& sections, const 
 
 bool ImportSeedFile(NmStore& store, const std::string& path, std::string* error) {
   std::string text;
-  std::string reason;
-  if (!daemons::ReadRegularFile(path, text, reason)) {
-    if (error) *error = "cannot read the seed file " + path + ": " + reason;
+  const platform::FileOpenOutcome read =
+      platform::ReadRegularFile(path, platform::kDaemonInputFileSizeLimit, text);
+  if (!read.Opened()) {
+    if (error) *error = "cannot read the seed file " + read.reason;
     return false;
   }
   std::vector<SeedSection> sections;

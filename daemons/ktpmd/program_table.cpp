@@ -3,7 +3,7 @@
 #include <optional>
 #include <sstream>
 
-#include "daemons/server/input_file.h"
+#include "platform/regular_file.h"
 #include "platform/strict_decimal.h"
 
 namespace ktpmd {
@@ -52,9 +52,10 @@ void ProgramTable::Set(std::int32_t program, std::string commandTemplate) {
 
 bool ProgramTable::Load(const std::string& path, std::string* error) {
   std::string text;
-  std::string reason;
-  if (!daemons::ReadRegularFile(path, text, reason)) {
-    *error = path + ": cannot be read: " + reason;
+  const platform::FileOpenOutcome read =
+      platform::ReadRegularFile(path, platform::kDaemonInputFileSizeLimit, text);
+  if (!read.Opened()) {
+    *error = "cannot read the programs file " + read.reason;
     return false;
   }
   return LoadText(text, path, error);

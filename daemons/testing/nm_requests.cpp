@@ -4,8 +4,8 @@
 
 #include "daemons/server/reply_writer.h"
 #include "daemons/server/request_fields.h"
-#include "daemons/testing/raw_client.h"
 #include "runtime/nm_protocol.h"
+#include "testing/raw_client.h"
 
 namespace daemons::testing {
 namespace {
@@ -70,7 +70,7 @@ Bytes ListUnitsRequest(std::int32_t cursor) {
 }
 
 ReplyFields::ReplyFields(const Bytes& body) {
-  LoadReader(m_reader, body);
+  kt_testing::LoadReader(m_reader, body);
 }
 
 std::int32_t ReplyFields::Int() {

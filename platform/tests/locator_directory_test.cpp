@@ -1,5 +1,5 @@
 #include "platform/locator_directory.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -33,7 +33,7 @@ class LocatorDirectoryTest : public ::testing::Test {
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
   }
 
-  platform::testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   std::string m_dir;
 };
 

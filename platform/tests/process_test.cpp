@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace platform {
 namespace {
@@ -53,7 +53,7 @@ bool GoneWithin(pid_t pid, std::chrono::milliseconds limit) {
 }
 
 TEST(StartProcessTest, StartsWithoutAShell) {
-  const testing::TempDirectory temporary;
+  const kt_testing::TempDirectory temporary;
   const std::string& directory = temporary.Path();
   const std::string marker = directory + "/a b;touch x";
   const auto started = StartProcess("touch \"" + marker + "\"");
@@ -64,7 +64,7 @@ TEST(StartProcessTest, StartsWithoutAShell) {
 }
 
 TEST(StartProcessTest, GivesTheOriginalErrorResults) {
-  const testing::TempDirectory temporary;
+  const kt_testing::TempDirectory temporary;
   const std::string& directory = temporary.Path();
   const std::string notExecutable = directory + "/plain";
   std::ofstream(notExecutable) << "data";

@@ -4,12 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace platform {
 namespace {
@@ -29,7 +32,7 @@ class ProfileFileTest : public ::testing::Test {
     std::ofstream(m_path, std::ios::binary) << contents;
   }
 
-  testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   std::string m_path;
 };
 
@@ -104,6 +107,51 @@ TEST_F(ProfileFileTest, LockedReadModifyWriteLosesNoSectionAcrossProcesses) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   EXPECT_EQ(ProfileSections(m_path).size(), static_cast<std::size_t>(kWriters * kSectionsEach));
+}
+
+// A profile file that is not a regular file, or is larger than a profile file has reason to be,
+// is never read (a FIFO without a writer would hang the reader, /dev/zero would exhaust its
+// memory) nor replaced: reads give the default and say why, writes fail and leave it alone.
+TEST_F(ProfileFileTest, RefusesWhatIsNotAProfileFileAndLeavesItAlone) {
+  std::filesystem::create_directories(std::filesystem::path(m_path).parent_path());
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    FileRefusal refusal;
+  } cases[] = {
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       FileRefusal::kNotRegular},
+      {"a link to /dev/zero",
+       [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+       FileRefusal::kNotRegular},
+      {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
+       FileRefusal::kNotRegular},
+      {"over 1 MiB",
+       [](const std::string& path) {
+         std::ofstream(path, std::ios::binary) << "[S]\r\nK=V\r\n"
+                                               << std::string(kProfileFileSizeLimit, ';');
+       },
+       FileRefusal::kTooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(m_path);
+    c.make(m_path);
+    const auto before = std::filesystem::symlink_status(m_path).type();
+    FileOpenOutcome outcome;
+    EXPECT_EQ(ReadProfileString(m_path, "S", "K", "default", 4096, &outcome), "default");
+    EXPECT_EQ(outcome.refusal, c.refusal);
+    EXPECT_EQ(outcome.reason.rfind(m_path + ": ", 0), 0u) << outcome.reason;
+    EXPECT_TRUE(ProfileSections(m_path).empty());
+    EXPECT_FALSE(WriteProfileString(m_path, "S", "K", "new"));
+    EXPECT_FALSE(DeleteProfileSection(m_path, "S"));
+    EXPECT_EQ(std::filesystem::symlink_status(m_path).type(), before);
+  }
+  std::filesystem::remove_all(m_path);
+  FileOpenOutcome outcome;
+  EXPECT_EQ(ReadProfileString(m_path, "S", "K", "default", 4096, &outcome), "default");
+  EXPECT_EQ(outcome.refusal, FileRefusal::kMissing);
+  EXPECT_TRUE(DeleteProfileSection(m_path, "S"));
 }
 
 }  // namespace

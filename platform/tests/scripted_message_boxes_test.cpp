@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "platform/message_box_style.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace platform {
 namespace {
@@ -31,7 +31,7 @@ class ScriptedMessageBoxesTest : public ::testing::Test {
     SetUp();
     SetMessageBoxPresenter({});
   }
-  testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   std::string m_log = m_dir.File("boxes.log");
 };
 

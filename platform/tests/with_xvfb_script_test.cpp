@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/testing/xvfb_server.h"
+#include "testing/xvfb_server.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ ScriptRun RunScript(const std::string& arguments) {
 }
 
 TEST(WithXvfbScript, RunsTheCommandOnItsOwnDisplayAndEndsTheServer) {
-  if (!platform::testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+  if (!kt_testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
   // The command reports its display and the server's process, then fails with a status of its own.
   const ScriptRun run = RunScript(
       "sh -c 'echo \"$DISPLAY $QT_QPA_PLATFORM $KT_XVFB_PID\"; "

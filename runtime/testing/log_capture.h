@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/temp_directory.h"
 #include "runtime/diag_log.h"
+#include "testing/temp_directory.h"
 
 class LogCapture {
  public:
@@ -47,5 +47,5 @@ class LogCapture {
   const std::string& Directory() const { return m_directory.Path(); }
 
  private:
-  platform::testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
 };

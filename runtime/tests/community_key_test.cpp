@@ -1,5 +1,5 @@
 #include "runtime/community_key.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -22,7 +22,7 @@ class CommunityKeyTest : public ::testing::Test {
     std::ofstream(m_dir + "/drelman.ini") << contents;
   }
 
-  platform::testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   std::string m_dir;
 };
 

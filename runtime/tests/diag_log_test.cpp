@@ -1,5 +1,5 @@
 #include "runtime/diag_log.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ class DiagLogTest : public ::testing::Test {
   }
   fs::path LogFile(const char* name = "cp.log") const { return m_dir / "inst" / "logs" / name; }
 
-  platform::testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   fs::path m_dir;
 };
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/temp_directory.h"
 #include "runtime/diag_log.h"
 #include "runtime/nm_protocol.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ class DaemonEnvironment : public ::testing::Environment {
   }
 
  private:
-  platform::testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   std::string m_dir;
   std::unique_ptr<ScriptedPeer> m_daemon;
 };

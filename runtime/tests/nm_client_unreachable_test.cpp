@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "platform/sockets.h"
-#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class NmUnreachableTest : public ::testing::Test {
   }
 
   LogCapture m_log;
-  platform::testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   fs::path m_temp;
   RecordingHandler m_handler;
 };

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "platform/profile_file.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace launcher {
 namespace {
 
 class RegistrationRecord : public ::testing::Test {
  protected:
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   std::string m_path = m_dir.File(kRegistrationFileName);
 };
 

@@ -11,10 +11,10 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/profile_file.h"
-#include "platform/testing/temp_directory.h"
 #include "telnet_launcher/failure_boxes.h"
 #include "telnet_launcher/registration_record.h"
 #include "telnet_launcher/telnet_command.h"
+#include "testing/temp_directory.h"
 
 namespace launcher {
 namespace {
@@ -78,7 +78,7 @@ class TelnetLauncherRequest : public ::testing::Test {
     return CTelnetLauncher(m_platform, LaunchRequest{address, name}, kLauncherPid, m_path);
   }
 
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   std::string m_path = m_dir.File(kRegistrationFileName);
   ScriptedPlatform m_platform{m_path};
   std::vector<Box> m_boxes;

@@ -11,7 +11,7 @@
 
 #include "alarm_viewer/core/alarm_display.h"
 #include "alarm_viewer/core/alarm_log_settings.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 class RecordingDisplay : public AlarmDisplay {
  public:
@@ -57,6 +57,8 @@ class RecordingDisplay : public AlarmDisplay {
     Log("wait off");
   }
 
+  void ShowReadStatus(std::string_view text) override { status = text; }
+
   std::vector<std::string> RowLines() const {
     std::vector<std::string> lines;
     for (const Row& row : rows) lines.push_back(row.line);
@@ -73,6 +75,7 @@ class RecordingDisplay : public AlarmDisplay {
   std::string dateLabel = "unset";
   std::string caption;
   int waitDepth = 0;
+  std::string status;
   std::vector<std::string> calls;
 
  private:
@@ -103,7 +106,7 @@ class FixedSettings : public AlarmLogSettings {
 };
 
 // A test's temporary directory with a trailing "/", as the installation directory comes.
-inline std::string Slashed(const platform::testing::TempDirectory& directory) {
+inline std::string Slashed(const kt_testing::TempDirectory& directory) {
   return directory.Path() + "/";
 }
 

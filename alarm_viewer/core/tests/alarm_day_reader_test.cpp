@@ -143,7 +143,7 @@ TEST(DayReaderTest, ReadPlan) {
 
 // A real file long enough to be read by several threads (where the machine has the processors).
 TEST(DayReaderTest, ALargeFileReadsAsItsContents) {
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   std::string day;
   for (int part = 0; part < 6; ++part) day += Day(20000, part) + "Log Opened\r\n";
   while (day.size() < 3 * kMinimumReadChunk) day += Day(20000, 7);

@@ -18,7 +18,7 @@ class AlarmExportTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::current_path(m_oldDirectory); }
 
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   std::filesystem::path m_oldDirectory;
   AlarmCategoryStore m_store;
 };

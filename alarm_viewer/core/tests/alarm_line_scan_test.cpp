@@ -160,7 +160,7 @@ TEST(AlarmLineScanTest, WordsAndLineEndsAcrossTheReadersBlocks) {
     line += i % 4 == 0 ? "Port" : i % 4 == 1 ? "DLCI" : i % 4 == 2 ? "Log Opened" : "PU";
     log += line + "\tel\r\n";
   }
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   WriteFile(Slashed(dir) + "log", log);
   ViewerState state;
   ASSERT_TRUE(ReadLogFile(state, Slashed(dir) + "log"));

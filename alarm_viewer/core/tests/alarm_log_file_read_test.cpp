@@ -54,7 +54,7 @@ TEST(ReadLogFileTest, SplitsAtLfAndDropsTheCrBeforeIt) {
       // A kept line after a dropped marker moves; its line end does not matter any more.
       {"Log Opened\r\na\r\r\nLog Opened\nb\r\nc\r", {"a\r", "b", "c\r"}},
   };
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   for (const LineEndCase& c : cases) {
     WriteFile(Slashed(dir) + "log", c.content);
     EXPECT_EQ(LinesOf(Slashed(dir) + "log"), c.lines) << '"' << c.content << '"';
@@ -65,7 +65,7 @@ TEST(ReadLogFileTest, SplitsAtLfAndDropsTheCrBeforeIt) {
 }
 
 TEST(ReadLogFileTest, LinesLongerThanTheReadBlock) {
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   const std::string longLine(3 * 1024 * 1024 + 17, 'x');
   std::string content;
   for (int i = 0; i < 3000; ++i) content += "line " + std::to_string(i) + "\r\n";
@@ -84,7 +84,7 @@ TEST(ReadLogFileTest, LinesLongerThanTheReadBlock) {
 TEST(ReadLogFileTest, UnitFilterKeepsOnlyItsLinesAcrossBlocks) {
   // Several read blocks of lines of three units, one of them kept: every kept line moves down
   // over the dropped ones before it.
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   std::string content;
   std::vector<std::string> kept;
   for (int i = 0; i < 20000; ++i) {
@@ -107,7 +107,7 @@ TEST(ReadLogFileTest, UnitFilterKeepsOnlyItsLinesAcrossBlocks) {
 }
 
 TEST(ReadLogFileTest, MissingFilesAndDirectoriesDoNotOpen) {
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   ViewerState state;
   EXPECT_FALSE(ReadLogFile(state, Slashed(dir) + "missing"));
   EXPECT_FALSE(ReadLogFile(state, Slashed(dir)));
@@ -120,7 +120,7 @@ TEST(ReadLogFileTest, MissingFilesAndDirectoriesDoNotOpen) {
 class TruncatedDayTest : public testing::TestWithParam<int> {};
 
 TEST_P(TruncatedDayTest, KeepsTheShownRecordsUntilTheNextRead) {
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   FixedSettings settings;
   settings.installDirectory = Slashed(dir);
   RecordingDisplay display;

@@ -1,12 +1,17 @@
 #include "alarm_viewer/core/alarm_log_read.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "alarm_viewer/core/alarm_log_path.h"
 #include "alarm_viewer/core/alarm_pager.h"
 #include "alarm_viewer/core/testing/recording_display.h"
+#include "runtime/testing/log_capture.h"
 
 namespace {
 
@@ -24,7 +29,7 @@ class ReadLogTest : public ::testing::Test {
   }
   void Read() { ReadLog(m_state, m_settings, m_display); }
 
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   FixedSettings m_settings;
   RecordingDisplay m_display;
   ViewerState m_state;
@@ -87,6 +92,89 @@ TEST_F(ReadLogTest, MissingAndEmptyFilesKeepTheDate) {
     EXPECT_EQ(m_state.read.fileName, DayFile());
     EXPECT_EQ(m_display.waitDepth, 0);
   }
+}
+
+// What stands at the day's path but is not a regular file is never read, not even waited on (a
+// FIFO without a writer would block the open for good, /dev/zero never ends): the read ends as for
+// a missing file, and the outcome and the diagnostic log say why.
+TEST_F(ReadLogTest, WhatIsNotARegularFileIsRefusedLikeAMissingFileAndSaysWhy) {
+  LogCapture log;
+  WriteFile(DayFile(), "05/04/98 09:00:00 Log Opened\r\n" + AlarmLine("10:00:00", "A", "x"));
+  Read();
+  ASSERT_EQ(m_display.dateLabel, "May 04,1998");
+  EXPECT_EQ(m_state.read.fileOutcome.refusal, platform::FileRefusal::kNone);
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    platform::FileRefusal refusal;
+    const char* reason;
+  } cases[] = {
+      {"missing", [](const std::string&) {}, platform::FileRefusal::kMissing, "missing"},
+      {"a FIFO without a writer",
+       [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       platform::FileRefusal::kNotRegular, "not a regular file (a FIFO)"},
+      {"a link to /dev/zero",
+       [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+       platform::FileRefusal::kNotRegular, "not a regular file (a character device)"},
+      {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
+       platform::FileRefusal::kNotRegular, "not a regular file (a directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(DayFile());
+    c.make(DayFile());
+    m_display.rows.push_back({});
+    m_display.scrollBarVisible = true;
+    Read();
+    EXPECT_TRUE(m_display.rows.empty());
+    EXPECT_FALSE(m_display.scrollBarVisible);
+    EXPECT_EQ(m_display.countLabel, "0  Alarms");
+    EXPECT_EQ(m_display.dateLabel, "May 04,1998");
+    EXPECT_EQ(m_display.waitDepth, 0);
+    EXPECT_EQ(m_state.read.fileOutcome.refusal, c.refusal);
+    const std::string reason = DayFile() + ": " + c.reason;
+    EXPECT_EQ(m_state.read.fileOutcome.reason, reason);
+    const std::vector<std::string> lines = log.Messages();
+    const bool logged =
+        std::find(lines.begin(), lines.end(), "alarm log refused: " + reason) != lines.end();
+    EXPECT_EQ(logged, c.refusal != platform::FileRefusal::kMissing);
+  }
+}
+
+// A file whose reads fail part of the way: what was read before the error is shown, and the
+// outcome says that the day was cut short.
+TEST_F(ReadLogTest, AReadErrorKeepsTheLinesBeforeItAndSaysSo) {
+  class FailingFile : public platform::RegularFile {
+   public:
+    explicit FailingFile(std::string bytes) : m_bytes(std::move(bytes)) {}
+    std::uint64_t Size() const override { return m_bytes.size() + 100; }
+    std::size_t ReadAt(char* into, std::uint64_t offset, std::size_t length) override {
+      const std::size_t got =
+          offset >= m_bytes.size() ? 0 : std::min(length, m_bytes.size() - offset);
+      std::copy_n(m_bytes.data() + offset, got, into);
+      if (got < length) m_failed = true;
+      return got;
+    }
+    bool Failed() const override { return m_failed; }
+
+   private:
+    std::string m_bytes;
+    bool m_failed = false;
+  };
+  class FailingFiles : public platform::RegularFileSource {
+   public:
+    std::unique_ptr<platform::RegularFile> Open(const std::string&, std::uint64_t,
+                                                platform::FileOpenOutcome& outcome) override {
+      outcome = {};
+      return std::make_unique<FailingFile>(AlarmLine("10:00:00", "A", "first") + "\r\n" +
+                                           AlarmLine("10:00:01", "A", "second") + "\r\n");
+    }
+  } files;
+  ReadLog(m_state, m_settings, m_display, files);
+  EXPECT_EQ(m_display.rows.size(), 2u);
+  EXPECT_EQ(m_display.countLabel, "2  Alarms");
+  EXPECT_EQ(m_state.read.fileOutcome.refusal, platform::FileRefusal::kUnreadable);
+  EXPECT_EQ(m_state.read.fileOutcome.reason.rfind(DayFile() + ": cannot be read", 0), 0u);
 }
 
 TEST_F(ReadLogTest, DayWithoutRecordsLeavesNoPageOfTheDayBefore) {

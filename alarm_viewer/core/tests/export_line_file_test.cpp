@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class ExportLineFileTest : public testing::Test {
     return lines;
   }
 
-  platform::testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   std::string m_path = m_directory.File("LogAllFile.txt");
 };
 

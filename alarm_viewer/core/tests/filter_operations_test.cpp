@@ -30,7 +30,7 @@ class FilterOperationsTest : public ::testing::Test {
   }
   int Reads() const { return m_settings.requests / 2; }
 
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   FixedSettings m_settings;
   RecordingDisplay m_display;
   ViewerState m_state;

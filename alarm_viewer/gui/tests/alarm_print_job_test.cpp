@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "alarm_viewer/core/alarm_export.h"
-#include "daemons/testing/text_files.h"
 #include "pdf_printout.h"
 #include "platform/qt/print_target.h"
 #include "platform/qt/testing/test_application.h"
 #include "platform/testing/recorded_message_boxes.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace {
 
-using platform::testing::TempDirectory;
+using kt_testing::TempDirectory;
 using print_testing::ExpectPrintout;
 
 QApplication& Application() {

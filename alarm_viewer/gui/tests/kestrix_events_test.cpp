@@ -16,7 +16,7 @@ class EventsTest : public KestrixWindowTest {
   static void SendEvent(const std::vector<std::string>& event) {
     std::vector<std::string> argv = {KT_KTCTL_PATH, "pm", "send-event", "26"};
     argv.insert(argv.end(), event.begin(), event.end());
-    const daemons::testing::ProgramResult result = daemons::testing::RunProgram(argv, {});
+    const kt_testing::ProgramResult result = kt_testing::RunProgram(argv, {});
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     ASSERT_EQ(result.out, "1\n");
   }

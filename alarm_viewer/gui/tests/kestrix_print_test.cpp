@@ -67,7 +67,7 @@ TEST_F(KestrixPrintTest, PrintButtonPrintsTheWholeExportEveryTime) {
   ExpectPrintout(Pdf("second.pdf"), twice);
   std::string exported;
   for (const std::string& line : twice) exported += line + "\r\n";
-  EXPECT_EQ(daemons::testing::ReadTextFile("LogAllFile.txt"), exported);
+  EXPECT_EQ(kt_testing::ReadTextFile("LogAllFile.txt"), exported);
   EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
@@ -91,7 +91,7 @@ TEST_F(KestrixPrintTest, APrinterThatCannotBeOpenedIsReportedByTheView) {
   EXPECT_EQ(m_boxes.Boxes()[0].style, platform::kBoxOk);
   EXPECT_EQ(m_boxes.Boxes()[0].owner, static_cast<void*>(View()));
   // The export was written before the printer was asked for.
-  EXPECT_NE(daemons::testing::ReadTextFile("LogAllFile.txt").find("Port 2 inoperative #0"),
+  EXPECT_NE(kt_testing::ReadTextFile("LogAllFile.txt").find("Port 2 inoperative #0"),
             std::string::npos);
 }
 

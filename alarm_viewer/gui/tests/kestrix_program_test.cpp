@@ -13,21 +13,21 @@
 #include <thread>
 #include <vector>
 
-#include "daemons/testing/child_process.h"
-#include "daemons/testing/daemon_process.h"
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
-#include "platform/testing/xvfb_server.h"
+#include "testing/child_process.h"
+#include "testing/daemon_process.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
+#include "testing/xvfb_server.h"
 
 namespace {
 
-using daemons::testing::ChildProcess;
-using daemons::testing::DaemonProcess;
-using daemons::testing::ProgramResult;
-using daemons::testing::ReadTextFile;
-using daemons::testing::RunProgram;
-using daemons::testing::WriteTextFile;
-using platform::testing::TempDirectory;
+using kt_testing::ChildProcess;
+using kt_testing::DaemonProcess;
+using kt_testing::ProgramResult;
+using kt_testing::ReadTextFile;
+using kt_testing::RunProgram;
+using kt_testing::TempDirectory;
+using kt_testing::WriteTextFile;
 
 constexpr const char* kExtensions[] = {".SUN", ".MON", ".TUE", ".WED", ".THU", ".FRI", ".SAT"};
 
@@ -69,7 +69,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(KestrixProgramTest, PrintsTheUnitOfTheCommandLineWithAltPAndEndsOnCloseNow) {
-  if (!platform::testing::XvfbServer::Installed() || !Exists("/usr/bin/xdotool") ||
+  if (!kt_testing::XvfbServer::Installed() || !Exists("/usr/bin/xdotool") ||
       !Exists("/usr/bin/pdftotext"))
     GTEST_SKIP() << "needs Xvfb, xdotool and pdftotext";
   TempDirectory dir;
@@ -93,7 +93,7 @@ TEST(KestrixProgramTest, PrintsTheUnitOfTheCommandLineWithAltPAndEndsOnCloseNow)
       << nmd.StderrText();
   DaemonProcess pmd(KT_KTPMD_PATH, dir.Path(), "ktpmd.dat");
   ASSERT_TRUE(pmd.Start({"--port", "0"})) << pmd.StderrText();
-  platform::testing::XvfbServer server;
+  kt_testing::XvfbServer server;
   ASSERT_TRUE(server.Start());
 
   const std::string pdf = dir.File("alarms.pdf");
@@ -111,7 +111,7 @@ TEST(KestrixProgramTest, PrintsTheUnitOfTheCommandLineWithAltPAndEndsOnCloseNow)
   ASSERT_TRUE(WaitFor([&] { return Exists(shots + "/kestrix-main.png"); }))
       << ReadTextFile(dir.File("kestrix.err"));
 
-  const daemons::testing::Environment x = {{"DISPLAY", server.DisplayName()}};
+  const kt_testing::Environment x = {{"DISPLAY", server.DisplayName()}};
   const ProgramResult found = RunProgram(
       {"/usr/bin/xdotool", "search", "--sync", "--name", "^Kestrix$"}, x, std::chrono::seconds(10));
   ASSERT_EQ(found.exitStatus, 0) << found.err;

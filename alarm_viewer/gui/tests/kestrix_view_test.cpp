@@ -250,7 +250,7 @@ TEST_F(ViewTest, AMissingOrEmptyLogShowsNoAlarms) {
   // The date text starts empty and only a first line changes it.
   EXPECT_EQ(Label("1006"), "");
 
-  ASSERT_TRUE(daemons::testing::WriteTextFile(LogPath(kWednesday), ""));
+  ASSERT_TRUE(kt_testing::WriteTextFile(LogPath(kWednesday), ""));
   Button(1009)->click();
   EXPECT_EQ(Label("65535"), "0  Alarms");
   EXPECT_FALSE(Pager()->isVisible());

@@ -26,18 +26,18 @@
 
 #include "alarm_viewer/gui/c_kestrix_viwer.h"
 #include "alarm_viewer/gui/c_main_frame.h"
-#include "daemons/testing/child_process.h"
-#include "daemons/testing/daemon_process.h"
-#include "daemons/testing/text_files.h"
 #include "platform/qt/testing/test_application.h"
 #include "platform/testing/recorded_message_boxes.h"
-#include "platform/testing/temp_directory.h"
 #include "runtime/pm_client.h"
+#include "testing/child_process.h"
+#include "testing/daemon_process.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace kestrix_testing {
 
-using daemons::testing::DaemonProcess;
-using platform::testing::TempDirectory;
+using kt_testing::DaemonProcess;
+using kt_testing::TempDirectory;
 
 constexpr int kWednesday = 3;
 
@@ -98,10 +98,10 @@ class KestrixWindowTest : public ::testing::Test {
     ASSERT_EQ(chdir(s_dir->Path().c_str()), 0);
     std::filesystem::create_directories(InstallDirectory() + "kestrix");
     const std::string seed = s_dir->File("seed.ini");
-    daemons::testing::WriteTextFile(seed,
-                                    "[KTAlarms]\r\nKestrixFileName=Kestrix\r\n"
-                                    "[Unit:NODE2]\r\nType=1\r\n[Unit:NODE1]\r\nType=1\r\n"
-                                    "[Unit:hq]\r\nType=1\r\n[Unit:BRANCH7]\r\nType=1\r\n");
+    kt_testing::WriteTextFile(seed,
+                              "[KTAlarms]\r\nKestrixFileName=Kestrix\r\n"
+                              "[Unit:NODE2]\r\nType=1\r\n[Unit:NODE1]\r\nType=1\r\n"
+                              "[Unit:hq]\r\nType=1\r\n[Unit:BRANCH7]\r\nType=1\r\n");
     static DaemonProcess nmd(KT_KTNMD_PATH, s_dir->Path(), "ktnmd.dat");
     s_nmd = &nmd;
     ASSERT_TRUE(s_nmd->Start({"--store", s_dir->File("nm.db"), "--port", "0", "--install-dir",
@@ -127,7 +127,7 @@ class KestrixWindowTest : public ::testing::Test {
   static void WriteLog(int weekday, const std::vector<std::string>& lines) {
     std::string text = "05/04/98 00:00:00 Log Opened\r\n";
     for (const std::string& line : lines) text += line + "\r\n";
-    ASSERT_TRUE(daemons::testing::WriteTextFile(LogPath(weekday), text));
+    ASSERT_TRUE(kt_testing::WriteTextFile(LogPath(weekday), text));
   }
   // n numbered alarms, every third one of unit NODE2 and a port alarm.
   static std::vector<std::string> NumberedAlarms(int n) {

@@ -43,9 +43,9 @@ class WithoutDaemonsTest : public ::testing::Test {
 const std::vector<std::string> kReadBoxes = {"Nm Error: error = 1", "Nm Error: error = 1"};
 
 TEST_F(WithoutDaemonsTest, EveryReadShowsTwoBoxesAndReadsTheRelativePath) {
-  ASSERT_TRUE(daemons::testing::WriteTextFile(
-      m_current.Path() + "/kestrix/Kestrix.WED",
-      AlarmLine("10:00:00", "NODE1", "Port 1 down", "P1") + "\r\n"));
+  ASSERT_TRUE(
+      kt_testing::WriteTextFile(m_current.Path() + "/kestrix/Kestrix.WED",
+                                AlarmLine("10:00:00", "NODE1", "Port 1 down", "P1") + "\r\n"));
   m_frame = std::make_unique<CMainFrame>();
   EXPECT_TRUE(m_boxes.Boxes().empty());
   m_frame->show();

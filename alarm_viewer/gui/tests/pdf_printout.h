@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/child_process.h"
+#include "testing/child_process.h"
 
 namespace print_testing {
 
-using daemons::testing::RunProgram;
+using kt_testing::RunProgram;
 
 // The PDF is A4 at 300 dots per inch, drawn on the full page.
 constexpr int kPageHeightPixels = 3508;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
-#include "daemons/testing/raw_client.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/daemon_process.h"
+#include "testing/raw_client.h"
+#include "testing/temp_directory.h"
 
 namespace ktnmd::testing {
 
@@ -27,11 +27,11 @@ class KtnmdProcessFixture : public ::testing::Test {
   void StartDaemon(std::vector<std::string> more = {}) {
     ASSERT_TRUE(m_daemon.Start(StoreArguments(std::move(more)))) << m_daemon.StderrText();
   }
-  void ConnectClient(daemons::testing::RawClient& client) {
+  void ConnectClient(kt_testing::RawClient& client) {
     ASSERT_TRUE(client.Connect(m_daemon.Port()));
   }
   // The value of a 701 call; a missing reply or a nonzero result code fails the test.
-  std::int32_t ReadInt(daemons::testing::RawClient& client, const std::string& section,
+  std::int32_t ReadInt(kt_testing::RawClient& client, const std::string& section,
                        const std::string& key, std::int32_t fallback) {
     const auto reply = client.Call(daemons::testing::GetIntRequest(section, key, fallback));
     if (!reply) {
@@ -43,8 +43,8 @@ class KtnmdProcessFixture : public ::testing::Test {
     return fields.Int();
   }
 
-  platform::testing::TempDirectory m_dir;
-  daemons::testing::DaemonProcess m_daemon{KT_KTNMD_PATH, m_dir.Path(), "ktnmd.dat"};
+  kt_testing::TempDirectory m_dir;
+  kt_testing::DaemonProcess m_daemon{KT_KTNMD_PATH, m_dir.Path(), "ktnmd.dat"};
 };
 
 }  // namespace ktnmd::testing

@@ -10,20 +10,20 @@
 
 #include "daemons/ktnmd/nm_store.h"
 #include "daemons/ktnmd/tests/ktnmd_process_fixture.h"
-#include "daemons/testing/child_process.h"
-#include "daemons/testing/daemon_process.h"
 #include "daemons/testing/nm_requests.h"
-#include "daemons/testing/raw_client.h"
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/child_process.h"
+#include "testing/daemon_process.h"
+#include "testing/raw_client.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace {
 
 using daemons::testing::Bytes;
-using daemons::testing::DaemonProcess;
-using daemons::testing::RawClient;
 using daemons::testing::ReplyFields;
-using platform::testing::TempDirectory;
+using kt_testing::DaemonProcess;
+using kt_testing::RawClient;
+using kt_testing::TempDirectory;
 namespace requests = daemons::testing;
 using namespace std::chrono_literals;
 
@@ -42,11 +42,11 @@ TEST_F(KtnmdProcessTest, UsageErrorsExitTwoWithAMessage) {
   for (const auto& arguments : cases) {
     std::vector<std::string> argv{KT_KTNMD_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    const auto result = requests::RunProgram(argv, {{"TEMP", m_dir.Path()}});
+    const auto result = kt_testing::RunProgram(argv, {{"TEMP", m_dir.Path()}});
     EXPECT_EQ(result.exitStatus, 2) << testing::PrintToString(arguments);
     EXPECT_FALSE(result.err.empty()) << testing::PrintToString(arguments);
   }
-  const auto help = requests::RunProgram({KT_KTNMD_PATH, "--help"}, {});
+  const auto help = kt_testing::RunProgram({KT_KTNMD_PATH, "--help"}, {});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_NE(help.out.find("--store"), std::string::npos);
   EXPECT_NE(help.out.find("--import"), std::string::npos);
@@ -54,13 +54,13 @@ TEST_F(KtnmdProcessTest, UsageErrorsExitTwoWithAMessage) {
 }
 
 TEST_F(KtnmdProcessTest, StoreOrSeedThatCannotBeUsedEndsTheStartWithStatusOne) {
-  auto result = requests::RunProgram({KT_KTNMD_PATH, "--store", m_dir.File("no/dir/s.db")},
-                                     {{"TEMP", m_dir.Path()}});
+  auto result = kt_testing::RunProgram({KT_KTNMD_PATH, "--store", m_dir.File("no/dir/s.db")},
+                                       {{"TEMP", m_dir.Path()}});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.err.find("no/dir/s.db"), std::string::npos) << result.err;
 
-  ASSERT_TRUE(requests::WriteTextFile(m_dir.File("bad.ini"), "[Unit:WAYTOOLONG]\n"));
-  result = requests::RunProgram(
+  ASSERT_TRUE(kt_testing::WriteTextFile(m_dir.File("bad.ini"), "[Unit:WAYTOOLONG]\n"));
+  result = kt_testing::RunProgram(
       {KT_KTNMD_PATH, "--store", m_dir.File("s.db"), "--import", m_dir.File("bad.ini")},
       {{"TEMP", m_dir.Path()}});
   EXPECT_EQ(result.exitStatus, 1);
@@ -73,13 +73,29 @@ TEST_F(KtnmdProcessTest, StoreOrSeedThatCannotBeUsedEndsTheStartWithStatusOne) {
     std::vector<std::string> argv{KT_KTNMD_PATH, "--store", m_dir.File("s.db"), "--import",
                                   m_dir.File("seeds")};
     if (*more != '\0') argv.push_back(more);
-    result = requests::RunProgram(argv, {{"TEMP", m_dir.Path()}});
+    result = kt_testing::RunProgram(argv, {{"TEMP", m_dir.Path()}});
     EXPECT_EQ(result.exitStatus, 1) << more;
-    EXPECT_NE(
-        result.err.find("cannot read the seed file " + m_dir.File("seeds") + ": is a directory"),
-        std::string::npos)
+    EXPECT_NE(result.err.find("cannot read the seed file " + m_dir.File("seeds") +
+                              ": not a regular file (a directory)"),
+              std::string::npos)
         << result.err;
     EXPECT_EQ(result.err.find("imported"), std::string::npos) << result.err;
+  }
+  // Nor is a seed larger than a seed has reason to be, nor an endless device.
+  ASSERT_TRUE(kt_testing::WriteTextFile(m_dir.File("huge.ini"), std::string((16 << 20) + 1, ';')));
+  const struct {
+    std::string path;
+    const char* reason;
+  } refused[] = {{m_dir.File("huge.ini"), "too large (16777217 bytes, at most 16777216)"},
+                 {"/dev/zero", "not a regular file (a character device)"}};
+  for (const auto& c : refused) {
+    result =
+        kt_testing::RunProgram({KT_KTNMD_PATH, "--store", m_dir.File("s.db"), "--import", c.path},
+                               {{"TEMP", m_dir.Path()}});
+    EXPECT_EQ(result.exitStatus, 1) << c.path;
+    EXPECT_NE(result.err.find("cannot read the seed file " + c.path + ": " + c.reason),
+              std::string::npos)
+        << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists(m_dir.File("ktnmd.dat")));
 }
@@ -114,12 +130,12 @@ TEST_F(KtnmdProcessTest, GivenPortIsUsedAndWrittenToTheLocatorFile) {
   }
   ASSERT_TRUE(started) << m_daemon.StderrText();
   EXPECT_EQ(m_daemon.Port(), port);
-  EXPECT_EQ(requests::ReadTextFile(m_daemon.LocatorPath()), std::to_string(port) + "\n");
+  EXPECT_EQ(kt_testing::ReadTextFile(m_daemon.LocatorPath()), std::to_string(port) + "\n");
 }
 
 TEST_F(KtnmdProcessTest, SettingsAndUnitsSurviveARestartWithTheSameStore) {
-  ASSERT_TRUE(requests::WriteTextFile(m_dir.File("seed.ini"),
-                                      "[SNMP]\nQueryRetry=4\n[Unit:NODE2]\n[Unit:NODE1]\n"));
+  ASSERT_TRUE(kt_testing::WriteTextFile(m_dir.File("seed.ini"),
+                                        "[SNMP]\nQueryRetry=4\n[Unit:NODE2]\n[Unit:NODE1]\n"));
   StartDaemon({"--import", m_dir.File("seed.ini")});
   {
     RawClient client;
@@ -174,9 +190,9 @@ TEST_F(KtnmdProcessTest, AnotherProcessCommitReachesAClientThatKeepsReading) {
 }
 
 TEST_F(KtnmdProcessTest, ImportOnlyFillsTheStoreAndExits) {
-  const auto result = requests::RunProgram({KT_KTNMD_PATH, "--store", m_dir.File("store.db"),
-                                            "--import", KT_SAMPLE_SEED_PATH, "--import-only"},
-                                           {{"TEMP", m_dir.Path()}});
+  const auto result = kt_testing::RunProgram({KT_KTNMD_PATH, "--store", m_dir.File("store.db"),
+                                              "--import", KT_SAMPLE_SEED_PATH, "--import-only"},
+                                             {{"TEMP", m_dir.Path()}});
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_FALSE(std::filesystem::exists(m_dir.File("ktnmd.dat")));
   StartDaemon();

@@ -18,13 +18,13 @@
 #include "daemons/ktnmd/tests/ktnmd_process_fixture.h"
 #include "daemons/server/daemon_server.h"
 #include "daemons/testing/nm_requests.h"
-#include "daemons/testing/raw_client.h"
+#include "testing/raw_client.h"
 
 namespace {
 
 using daemons::testing::Bytes;
-using daemons::testing::RawClient;
 using daemons::testing::ReplyFields;
+using kt_testing::RawClient;
 namespace requests = daemons::testing;
 using namespace std::chrono_literals;
 
@@ -134,7 +134,7 @@ int CountOf(const std::string& text, const std::string& part) {
 // daemon closes each newcomer at once, says so once per burst, and serves again when one ends.
 TEST_F(KtnmdRobustnessTest, AtTheConnectionLimitNewcomersAreClosedAtOnceUntilOneEnds) {
   constexpr int kDescriptorLimit = 64;
-  daemons::testing::DaemonProcess daemon("/usr/bin/prlimit", m_dir.Path(), "ktnmd.dat");
+  kt_testing::DaemonProcess daemon("/usr/bin/prlimit", m_dir.Path(), "ktnmd.dat");
   std::vector<std::string> arguments{"--nofile=" + std::to_string(kDescriptorLimit), KT_KTNMD_PATH};
   for (const std::string& a : StoreArguments()) arguments.push_back(a);
   ASSERT_TRUE(daemon.Start(arguments)) << daemon.StderrText();
@@ -190,7 +190,7 @@ TEST_F(KtnmdRobustnessTest, AtTheConnectionLimitNewcomersAreClosedAtOnceUntilOne
 
 // The daemon takes the descriptors that the hard limit allows, whatever soft limit it inherits.
 TEST_F(KtnmdRobustnessTest, SoftDescriptorLimitIsRaisedToTheHardOne) {
-  daemons::testing::DaemonProcess daemon("/usr/bin/prlimit", m_dir.Path(), "ktnmd.dat");
+  kt_testing::DaemonProcess daemon("/usr/bin/prlimit", m_dir.Path(), "ktnmd.dat");
   std::vector<std::string> arguments{"--nofile=64:4096", KT_KTNMD_PATH};
   for (const std::string& a : StoreArguments()) arguments.push_back(a);
   ASSERT_TRUE(daemon.Start(arguments)) << daemon.StderrText();

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "daemons/testing/daemon_process.h"
-#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
+#include "testing/daemon_process.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ class RecordingNmErrorHandler : public NmErrorHandler {
 };
 
 TEST(KtnmdRuntimeTest, ClientFunctionsReadWhatTheDaemonStores) {
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   setenv("TEMP", dir.Path().c_str(), 1);
   setenv("KT_PROFILE_DIR", dir.Path().c_str(), 1);
-  daemons::testing::DaemonProcess daemon(KT_KTNMD_PATH, dir.Path(), "ktnmd.dat");
+  kt_testing::DaemonProcess daemon(KT_KTNMD_PATH, dir.Path(), "ktnmd.dat");
   ASSERT_TRUE(daemon.Start({"--store", dir.File("store.db"), "--install-dir", dir.File("tavrin"),
                             "--import", KT_SAMPLE_SEED_PATH}))
       << daemon.StderrText();

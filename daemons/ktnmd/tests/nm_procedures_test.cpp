@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "daemons/testing/nm_requests.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace ktnmd {
 namespace {
@@ -38,7 +38,7 @@ class NmProceduresTest : public ::testing::Test {
   }
   Reply ListUnits(std::int32_t cursor) { return Call(requests::ListUnitsRequest(cursor)); }
 
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   std::unique_ptr<NmStore> m_store;
   daemons::ProcedureDispatcher m_dispatcher;
 };

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "daemons/ktnmd/tests/store_fixture.h"
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace ktnmd {
 namespace {
@@ -148,12 +148,12 @@ TEST_F(NmStoreTest, StoreAndJournalAreForTheOwnerAlone) {
 }
 
 TEST(NmStoreOpenTest, StoreThatCannotBeOpenedIsAClearError) {
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   std::string error;
   EXPECT_EQ(NmStore::Open(dir.File("no/such/dir/store.db"), &error), nullptr);
   EXPECT_NE(error.find("no/such/dir/store.db"), std::string::npos) << error;
 
-  ASSERT_TRUE(daemons::testing::WriteTextFile(dir.File("text.db"), "this is not a database\n"));
+  ASSERT_TRUE(kt_testing::WriteTextFile(dir.File("text.db"), "this is not a database\n"));
   EXPECT_EQ(NmStore::Open(dir.File("text.db"), &error), nullptr);
   EXPECT_FALSE(error.empty());
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "daemons/ktnmd/tests/store_fixture.h"
-#include "daemons/testing/text_files.h"
+#include "testing/text_files.h"
 
 namespace ktnmd {
 namespace {
@@ -58,7 +58,7 @@ class SeedImportTest : public testing::StoreFixture {
  protected:
   bool Import(const std::string& text, std::string* error) {
     const std::string path = m_dir.File("seed.ini");
-    EXPECT_TRUE(daemons::testing::WriteTextFile(path, text));
+    EXPECT_TRUE(kt_testing::WriteTextFile(path, text));
     return ImportSeedFile(*m_store, path, error);
   }
 };

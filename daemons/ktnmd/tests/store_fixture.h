@@ -10,7 +10,7 @@
 #include <string>
 
 #include "daemons/ktnmd/nm_store.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace ktnmd::testing {
 
@@ -29,7 +29,7 @@ class StoreFixture : public ::testing::Test {
     return value;
   }
 
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   std::unique_ptr<NmStore> m_store;
 };
 

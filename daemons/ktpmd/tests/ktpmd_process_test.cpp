@@ -17,20 +17,20 @@
 #include "daemons/ktpmd/pm_procedures.h"
 #include "daemons/server/daemon_server.h"
 #include "daemons/server/reply_writer.h"
-#include "daemons/testing/child_process.h"
-#include "daemons/testing/daemon_process.h"
-#include "daemons/testing/raw_client.h"
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/child_process.h"
+#include "testing/daemon_process.h"
+#include "testing/raw_client.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace ktpmd {
 namespace {
 
 using daemons::ReplyWriter;
-using daemons::testing::DaemonProcess;
-using daemons::testing::LoadReader;
-using daemons::testing::RawClient;
-using platform::testing::TempDirectory;
+using kt_testing::DaemonProcess;
+using kt_testing::LoadReader;
+using kt_testing::RawClient;
+using kt_testing::TempDirectory;
 using Body = std::vector<unsigned char>;
 
 std::int32_t ResultCode(const std::optional<Body>& reply, MessageReader& results) {
@@ -129,7 +129,7 @@ TEST_F(KtpmdProcessTest, AnswersBadInputAsTheOtherDaemonDoes) {
 }
 
 TEST_F(KtpmdProcessTest, StartsProgramsFromItsProgramsFile) {
-  ASSERT_TRUE(daemons::testing::WriteTextFile(m_dir.File("programs"), "37=lynx %1\n44=tool\n"));
+  ASSERT_TRUE(kt_testing::WriteTextFile(m_dir.File("programs"), "37=lynx %1\n44=tool\n"));
   ASSERT_TRUE(m_daemon.Start({"--programs", m_dir.File("programs")})) << m_daemon.StderrText();
   RawClient client;
   ASSERT_TRUE(client.Connect(m_daemon.Port()));
@@ -152,31 +152,36 @@ TEST_F(KtpmdProcessTest, StartsProgramsFromItsProgramsFile) {
 }
 
 TEST_F(KtpmdProcessTest, RefusesABadProgramsFileAndBadOptions) {
-  ASSERT_TRUE(daemons::testing::WriteTextFile(m_dir.File("programs"), "lynx\n"));
-  const auto bad = daemons::testing::RunProgram(
-      {KT_KTPMD_PATH, "--programs", m_dir.File("programs")}, {{"TEMP", m_dir.Path()}});
+  ASSERT_TRUE(kt_testing::WriteTextFile(m_dir.File("programs"), "lynx\n"));
+  const auto bad = kt_testing::RunProgram({KT_KTPMD_PATH, "--programs", m_dir.File("programs")},
+                                          {{"TEMP", m_dir.Path()}});
   EXPECT_EQ(bad.exitStatus, 1);
   EXPECT_NE(bad.err.find(m_dir.File("programs") + ":1: expected NUMBER=COMMAND"), std::string::npos)
       << bad.err;
-  // A programs file that is no readable regular file ends the start as a bad one does.
+  // A programs file that is no readable regular file, or one larger than a programs file has
+  // reason to be, ends the start as a bad one does.
   ASSERT_EQ(::mkfifo(m_dir.File("fifo").c_str(), 0600), 0);
+  ASSERT_TRUE(kt_testing::WriteTextFile(m_dir.File("huge"), std::string((16 << 20) + 1, '#')));
   const struct {
     std::string path;
     const char* reason;
-  } unreadable[] = {{m_dir.Path(), "is a directory"},
-                    {m_dir.File("fifo"), "is not a regular file"},
-                    {m_dir.File("missing"), "No such file or directory"}};
+  } unreadable[] = {{m_dir.Path(), "not a regular file (a directory)"},
+                    {m_dir.File("fifo"), "not a regular file (a FIFO)"},
+                    {"/dev/zero", "not a regular file (a character device)"},
+                    {m_dir.File("huge"), "too large (16777217 bytes, at most 16777216)"},
+                    {m_dir.File("missing"), "missing"}};
   for (const auto& c : unreadable) {
-    const auto refused = daemons::testing::RunProgram({KT_KTPMD_PATH, "--programs", c.path},
-                                                      {{"TEMP", m_dir.Path()}});
+    const auto refused =
+        kt_testing::RunProgram({KT_KTPMD_PATH, "--programs", c.path}, {{"TEMP", m_dir.Path()}});
     EXPECT_EQ(refused.exitStatus, 1) << c.path;
-    EXPECT_NE(refused.err.find(c.path + ": cannot be read: " + c.reason), std::string::npos)
+    EXPECT_NE(refused.err.find("cannot read the programs file " + c.path + ": " + c.reason),
+              std::string::npos)
         << refused.err;
   }
   const auto usage =
-      daemons::testing::RunProgram({KT_KTPMD_PATH, "--port", "x"}, {{"TEMP", m_dir.Path()}});
+      kt_testing::RunProgram({KT_KTPMD_PATH, "--port", "x"}, {{"TEMP", m_dir.Path()}});
   EXPECT_EQ(usage.exitStatus, 2);
-  const auto help = daemons::testing::RunProgram({KT_KTPMD_PATH, "--help"}, {});
+  const auto help = kt_testing::RunProgram({KT_KTPMD_PATH, "--help"}, {});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_NE(help.out.find("--programs"), std::string::npos);
   EXPECT_NE(access(m_dir.File("ktpmd.dat").c_str(), F_OK), 0);
@@ -188,32 +193,31 @@ TEST_F(KtpmdProcessTest, StaleLocatorFileIsReplacedAndALiveDaemonIsNotDisplaced)
   ASSERT_TRUE(m_daemon.Start({})) << m_daemon.StderrText();
   const std::uint16_t stalePort = m_daemon.Port();
   m_daemon.Kill();
-  ASSERT_EQ(daemons::testing::ReadTextFile(m_daemon.LocatorPath()),
-            std::to_string(stalePort) + "\n");
+  ASSERT_EQ(kt_testing::ReadTextFile(m_daemon.LocatorPath()), std::to_string(stalePort) + "\n");
 
-  daemons::testing::ChildProcess next;
+  kt_testing::ChildProcess next;
   const std::string stderrPath = m_dir.File("next.stderr");
   ASSERT_TRUE(next.Start({KT_KTPMD_PATH}, {{"TEMP", m_dir.Path()}}, stderrPath));
   std::string err;
   for (int i = 0; i < 1000 && err.find("serving on") == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    err = daemons::testing::ReadTextFile(stderrPath);
+    err = kt_testing::ReadTextFile(stderrPath);
   }
   EXPECT_NE(err.find("ktpmd: replacing the stale locator file " + m_daemon.LocatorPath() +
                      " (no daemon answers on port " + std::to_string(stalePort) + ")"),
             std::string::npos)
       << err;
-  const std::string published = daemons::testing::ReadTextFile(m_daemon.LocatorPath());
+  const std::string published = kt_testing::ReadTextFile(m_daemon.LocatorPath());
   ASSERT_NE(published, std::to_string(stalePort) + "\n") << err;
 
-  const auto second = daemons::testing::RunProgram({KT_KTPMD_PATH}, {{"TEMP", m_dir.Path()}});
+  const auto second = kt_testing::RunProgram({KT_KTPMD_PATH}, {{"TEMP", m_dir.Path()}});
   EXPECT_EQ(second.exitStatus, 1);
   EXPECT_NE(second.err.find("ktpmd: a daemon already answers on port " +
                             published.substr(0, published.size() - 1) + " named by " +
                             m_daemon.LocatorPath() + "; not started"),
             std::string::npos)
       << second.err;
-  EXPECT_EQ(daemons::testing::ReadTextFile(m_daemon.LocatorPath()), published);
+  EXPECT_EQ(kt_testing::ReadTextFile(m_daemon.LocatorPath()), published);
   ASSERT_TRUE(next.Signal(SIGTERM));
   EXPECT_EQ(next.Wait(), 0);
 }
@@ -222,7 +226,7 @@ TEST_F(KtpmdProcessTest, LocatorDirectoryOthersCanUseEndsTheStart) {
   const std::string open = m_dir.File("open");
   ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
   ASSERT_EQ(::chmod(open.c_str(), 0733), 0);
-  const auto result = daemons::testing::RunProgram({KT_KTPMD_PATH}, {{"TEMP", open}});
+  const auto result = kt_testing::RunProgram({KT_KTPMD_PATH}, {{"TEMP", open}});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.err.find("ktpmd: unusable locator directory " + open +
                             ": is open to other users (mode 0733); not started"),

@@ -13,8 +13,8 @@
 
 #include "daemons/ktpmd/event_ids.h"
 #include "daemons/server/reply_writer.h"
-#include "daemons/testing/raw_client.h"
 #include "platform/sockets.h"
+#include "testing/raw_client.h"
 
 namespace ktpmd {
 namespace {
@@ -51,7 +51,7 @@ class PmProceduresTest : public ::testing::Test {
   // The reply's result code, and a reader over the results behind it.
   std::int32_t Call(daemons::ConnectionId connection, const ReplyWriter& request,
                     MessageReader& results) {
-    daemons::testing::LoadReader(results, m_dispatcher.Dispatch(connection, request.Bytes()));
+    kt_testing::LoadReader(results, m_dispatcher.Dispatch(connection, request.Bytes()));
     std::int32_t code = 0;
     EXPECT_TRUE(results.GetInt32(code));
     return code;

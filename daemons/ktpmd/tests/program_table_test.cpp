@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/text_files.h"
 #include "platform/process.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace ktpmd {
 namespace {
 
-using daemons::testing::WriteTextFile;
-using platform::testing::TempDirectory;
+using kt_testing::TempDirectory;
+using kt_testing::WriteTextFile;
 
 TEST(QuoteArgument, EveryArgumentComesBackAsOneWordFromTheCallersSplit) {
   const std::string arguments[] = {"",
@@ -95,7 +95,7 @@ TEST(ProgramTable, RefusesAFileThatCannotBeReadOrHoldsABadLine) {
   ProgramTable table;
   std::string error;
   EXPECT_FALSE(table.Load(dir.File("missing"), &error));
-  EXPECT_EQ(error, dir.File("missing") + ": cannot be read: No such file or directory");
+  EXPECT_EQ(error, "cannot read the programs file " + dir.File("missing") + ": missing");
 }
 
 }  // namespace

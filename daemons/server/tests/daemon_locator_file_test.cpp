@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace daemons {
 namespace {
@@ -18,7 +18,7 @@ class LocatorFileTest : public ::testing::Test {
  protected:
   void SetUp() override { setenv("TEMP", m_dir.Path().c_str(), 1); }
   void TearDown() override { unsetenv("TEMP"); }
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
 };
 
 TEST_F(LocatorFileTest, PathAddsTheSeparatorOnlyWhenMissing) {
@@ -39,9 +39,9 @@ TEST_F(LocatorFileTest, PublishedFileHoldsThePortAndLeavesNoTemporaryBehind) {
     PublishedLocatorFile locator;
     std::string error;
     ASSERT_TRUE(locator.Publish(path, 5001, &error)) << error;
-    EXPECT_EQ(testing::ReadTextFile(path), "5001\n");
+    EXPECT_EQ(kt_testing::ReadTextFile(path), "5001\n");
     ASSERT_TRUE(locator.Publish(path, 65535, &error)) << error;
-    EXPECT_EQ(testing::ReadTextFile(path), "65535\n");
+    EXPECT_EQ(kt_testing::ReadTextFile(path), "65535\n");
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
       ++entries;
@@ -56,7 +56,7 @@ TEST_F(LocatorFileTest, FileReplacedByAnotherDaemonIsLeftAlone) {
   ASSERT_TRUE(locator.Publish(path, 4000, nullptr));
   ASSERT_TRUE(WriteLocatorFile(path, 4001, nullptr));
   locator.Withdraw();
-  EXPECT_EQ(testing::ReadTextFile(path), "4001\n");
+  EXPECT_EQ(kt_testing::ReadTextFile(path), "4001\n");
 }
 
 TEST_F(LocatorFileTest, UnwritableDirectoryIsAClearError) {

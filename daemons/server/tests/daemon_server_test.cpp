@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "daemons/testing/raw_client.h"
+#include "testing/raw_client.h"
 
 namespace daemons {
 namespace {
@@ -99,9 +99,9 @@ TEST_F(DaemonServerTest, ManyClientsEachGetTheirPipelinedRepliesInOrder) {
   StartServing();
   constexpr int kClients = 20;
   constexpr int kRequests = 50;
-  std::vector<std::unique_ptr<testing::RawClient>> clients;
+  std::vector<std::unique_ptr<kt_testing::RawClient>> clients;
   for (int c = 0; c < kClients; ++c) {
-    clients.push_back(std::make_unique<testing::RawClient>());
+    clients.push_back(std::make_unique<kt_testing::RawClient>());
     ASSERT_TRUE(clients.back()->Connect(m_server->Port()));
   }
   for (int c = 0; c < kClients; ++c) {
@@ -127,7 +127,7 @@ TEST_F(DaemonServerTest, IdleCallbackRunsWhenNothingIsReadyAndNotBetweenReadyReq
     return kResultSuccess;
   });
   StartServing();
-  testing::RawClient client;
+  kt_testing::RawClient client;
   ASSERT_TRUE(client.Connect(m_server->Port()));
   ASSERT_TRUE(client.SendBytes(Burst(std::vector<Bytes>(10, EchoRequest(1)))));
   for (int r = 0; r < 10; ++r) ASSERT_EQ(client.ReadFrame(), EchoReply(1));
@@ -142,7 +142,7 @@ TEST_F(DaemonServerTest, IdleCallbackWithAQuietSpellWaitsOutRequestsThatComeWith
   std::atomic<int> idleRounds{0};
   m_server->SetIdleCallback([&] { ++idleRounds; }, 300ms);
   StartServing();
-  testing::RawClient client;
+  kt_testing::RawClient client;
   ASSERT_TRUE(client.Connect(m_server->Port()));
   for (int r = 0; r < 5; ++r) {
     ASSERT_EQ(client.Call(EchoRequest(r)), EchoReply(r));
@@ -157,7 +157,7 @@ TEST_F(DaemonServerTest, IdleCallbackWithAQuietSpellWaitsOutRequestsThatComeWith
 
 TEST_F(DaemonServerTest, RequestSentByteByByteIsAnsweredOnce) {
   StartServing();
-  testing::RawClient client;
+  kt_testing::RawClient client;
   ASSERT_TRUE(client.Connect(m_server->Port()));
   for (unsigned char byte : FrameOf(EchoRequest(-2))) {
     ASSERT_TRUE(client.SendBytes({byte}));
@@ -169,7 +169,7 @@ TEST_F(DaemonServerTest, RequestSentByteByByteIsAnsweredOnce) {
 
 TEST_F(DaemonServerTest, LargeRepliesToAClientThatReadsSlowlyArriveWhole) {
   StartServing();
-  testing::RawClient client;
+  kt_testing::RawClient client;
   ASSERT_TRUE(client.Connect(m_server->Port()));
   constexpr int kRequests = 40;  // about 1.3 MB of replies: far more than the socket buffers
   ASSERT_TRUE(client.SendBytes(Burst(std::vector<Bytes>(kRequests, BigRequest(32000)))));
@@ -194,7 +194,7 @@ TEST_F(DaemonServerTest, ClientThatDoesNotReadHoldsBackItsOwnRequestsOnly) {
   StartServing();
   // 2000 requests of 12 bytes fit in one read and would ask for 64 MB of replies at once.
   constexpr int kRequests = 2000;
-  testing::RawClient hog, other;
+  kt_testing::RawClient hog, other;
   ASSERT_TRUE(hog.Connect(m_server->Port()));
   ASSERT_TRUE(other.Connect(m_server->Port()));
   ASSERT_TRUE(hog.SendBytes(Burst(std::vector<Bytes>(kRequests, BigRequest(32000)))));
@@ -215,16 +215,16 @@ TEST_F(DaemonServerTest, ClientThatDoesNotReadHoldsBackItsOwnRequestsOnly) {
 TEST_F(DaemonServerTest, ManyHalfSentFramesDoNotHoldUpOtherClients) {
   StartServing();
   constexpr int kSlowClients = 100;
-  std::vector<std::unique_ptr<testing::RawClient>> slow;
+  std::vector<std::unique_ptr<kt_testing::RawClient>> slow;
   const Bytes frame = FrameOf(EchoRequest(7));
   for (int c = 0; c < kSlowClients; ++c) {
-    slow.push_back(std::make_unique<testing::RawClient>());
+    slow.push_back(std::make_unique<kt_testing::RawClient>());
     ASSERT_TRUE(slow.back()->Connect(m_server->Port()));
     // Half a length prefix, or the prefix and part of the body.
     const std::size_t part = c % 2 == 0 ? 2 : 6;
     ASSERT_TRUE(slow.back()->SendBytes(Bytes(frame.begin(), frame.begin() + part)));
   }
-  testing::RawClient quick;
+  kt_testing::RawClient quick;
   ASSERT_TRUE(quick.Connect(m_server->Port()));
   for (int r = 0; r < 20; ++r) ASSERT_EQ(quick.Call(EchoRequest(r)), EchoReply(r));
   for (int c = 0; c < kSlowClients; ++c) {
@@ -236,7 +236,7 @@ TEST_F(DaemonServerTest, ManyHalfSentFramesDoNotHoldUpOtherClients) {
 
 TEST_F(DaemonServerTest, BrokenStreamClosesOnlyThatConnection) {
   StartServing();
-  testing::RawClient good, bad;
+  kt_testing::RawClient good, bad;
   ASSERT_TRUE(good.Connect(m_server->Port()));
   ASSERT_TRUE(bad.Connect(m_server->Port()));
   ASSERT_EQ(good.Call(EchoRequest(1)), EchoReply(1));
@@ -248,7 +248,7 @@ TEST_F(DaemonServerTest, BrokenStreamClosesOnlyThatConnection) {
   EXPECT_EQ(bad.ReadFrame(), EchoReply(5));
   EXPECT_TRUE(bad.WaitForClose());
 
-  testing::RawClient garbage;
+  kt_testing::RawClient garbage;
   ASSERT_TRUE(garbage.Connect(m_server->Port()));
   ASSERT_TRUE(garbage.SendBytes({0xde, 0xad, 0xbe, 0xef, 0x01, 0x02}));
   EXPECT_TRUE(garbage.WaitForClose());
@@ -258,7 +258,7 @@ TEST_F(DaemonServerTest, BrokenStreamClosesOnlyThatConnection) {
 
 TEST_F(DaemonServerTest, HalfClosedClientStillGetsEveryReply) {
   StartServing();
-  testing::RawClient client;
+  kt_testing::RawClient client;
   ASSERT_TRUE(client.Connect(m_server->Port()));
   // Echoes, then more large replies than the server sends ahead of the client's reading: those
   // are still owed when the end of the requests is seen.
@@ -291,7 +291,7 @@ TEST_F(DaemonServerTest, ConnectionCallbacksNameEachConnectionOnce) {
   });
   StartServing();
   {
-    testing::RawClient first, second;
+    kt_testing::RawClient first, second;
     ASSERT_TRUE(first.Connect(m_server->Port()));
     ASSERT_TRUE(second.Connect(m_server->Port()));
     ASSERT_EQ(first.Call(EchoRequest(1)), EchoReply(1));

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "daemons/testing/raw_client.h"
+#include "testing/raw_client.h"
 
 namespace daemons {
 namespace {
@@ -20,7 +20,7 @@ Bytes Request(std::int32_t procedure, const std::vector<std::int32_t>& arguments
 
 std::int32_t ResultCode(const Bytes& reply) {
   MessageReader reader;
-  testing::LoadReader(reader, reply);
+  kt_testing::LoadReader(reader, reply);
   std::int32_t code = 12345;
   EXPECT_TRUE(reader.GetInt32(code));
   return code;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/testing/tied_child.h"
+#include "testing/tied_child.h"
 
 namespace platform::testing {
 namespace {
@@ -49,20 +49,20 @@ WindowManager::~WindowManager() {
 }
 
 bool WindowManager::Installed() {
-  return !FindOnPath("twm").empty();
+  return !kt_testing::FindOnPath("twm").empty();
 }
 
 bool WindowManager::Start(const std::string& displayName) {
-  const std::string program = FindOnPath("twm");
+  const std::string program = kt_testing::FindOnPath("twm");
   if (program.empty()) return false;
-  m_configDirectory = std::make_unique<TempDirectory>();
+  m_configDirectory = std::make_unique<kt_testing::TempDirectory>();
   m_configPath = m_configDirectory->File("twmrc");
   std::ofstream(m_configPath) << kConfig;
-  m_pid = SpawnTiedChild({program, "-display", displayName, "-f", m_configPath});
+  m_pid = kt_testing::SpawnTiedChild({program, "-display", displayName, "-f", m_configPath});
   if (m_pid < 0) return false;
   const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (ReapChild(m_pid, std::chrono::milliseconds(0))) {
+    if (kt_testing::ReapChild(m_pid, std::chrono::milliseconds(0))) {
       m_pid = -1;
       return false;
     }
@@ -74,7 +74,7 @@ bool WindowManager::Start(const std::string& displayName) {
 }
 
 void WindowManager::Stop() {
-  EndAndReap(m_pid);
+  kt_testing::EndAndReap(m_pid);
   m_pid = -1;
   m_configDirectory.reset();
   m_configPath.clear();

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace platform::testing {
 
@@ -30,7 +30,7 @@ class WindowManager {
 
  private:
   pid_t m_pid = -1;
-  std::unique_ptr<TempDirectory> m_configDirectory;
+  std::unique_ptr<kt_testing::TempDirectory> m_configDirectory;
   std::string m_configPath;
 };
 

@@ -15,7 +15,7 @@
 
 #include "platform/qt/testing/test_application.h"
 #include "platform/qt/testing/window_manager.h"
-#include "platform/testing/xvfb_server.h"
+#include "testing/xvfb_server.h"
 
 namespace platform::testing {
 
@@ -26,14 +26,14 @@ inline QApplication* XcbTestApplication(bool windowManager = false) {
       manager.Stop();
       server.Stop();
     }
-    XvfbServer server;
+    kt_testing::XvfbServer server;
     WindowManager manager;
   };
   static QApplication* application = [windowManager]() -> QApplication* {
     if (QCoreApplication::instance() != nullptr) {
       return QGuiApplication::platformName() == "xcb" ? &TestApplication() : nullptr;
     }
-    if (!XvfbServer::Installed()) return nullptr;
+    if (!kt_testing::XvfbServer::Installed()) return nullptr;
     // Torn down after the application, which is registered later.
     auto* environment = new ServerEnvironment;
     if (!environment->server.Start() ||

@@ -19,7 +19,7 @@
 #include "platform/qt/pdf_print_target.h"
 #include "platform/qt/system_print_target.h"
 #include "platform/qt/testing/test_application.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace platform {
 namespace {
@@ -49,7 +49,7 @@ class PrintTargetTest : public ::testing::Test {
     unsetenv("KT_PRINT_TO_PDF");
   }
   void TearDown() override { unsetenv("KT_PRINT_TO_PDF"); }
-  testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
 };
 
 TEST_F(PrintTargetTest, ScriptedPrinterWritesAnA4PdfAt300DotsPerInch) {

@@ -19,9 +19,9 @@
 
 #include "platform/message_box.h"
 #include "platform/scripted_message_boxes.h"
-#include "platform/testing/temp_directory.h"
-#include "platform/testing/tied_child.h"
-#include "platform/testing/xvfb_server.h"
+#include "testing/temp_directory.h"
+#include "testing/tied_child.h"
+#include "testing/xvfb_server.h"
 
 extern char** environ;
 
@@ -51,7 +51,7 @@ std::string Output(const std::string& command) {
 class MessageBoxProbe {
  public:
   MessageBoxProbe(const std::string& caption, const std::string& text, unsigned style,
-                  const testing::TempDirectory& dir)
+                  const kt_testing::TempDirectory& dir)
       : m_out(dir.File("probe.out")), m_err(dir.File("probe.err")) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -68,7 +68,7 @@ class MessageBoxProbe {
     posix_spawn_file_actions_destroy(&actions);
   }
   ~MessageBoxProbe() {
-    if (m_pid > 0) testing::EndAndReap(m_pid);
+    if (m_pid > 0) kt_testing::EndAndReap(m_pid);
   }
 
   // Waits for the program to end; its exit status, or -1 when it did not end in time.
@@ -108,8 +108,8 @@ std::vector<std::string> FindWindows(const std::string& arguments) {
 class RealBoxOnX : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
-    if (testing::FindOnPath("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+    if (!kt_testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (kt_testing::FindOnPath("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
     ASSERT_TRUE(m_server.Start());
     setenv("DISPLAY", m_server.DisplayName().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -118,8 +118,8 @@ class RealBoxOnX : public ::testing::Test {
   }
   void TearDown() override { setenv("QT_QPA_PLATFORM", "offscreen", 1); }
 
-  testing::XvfbServer m_server;
-  testing::TempDirectory m_dir;
+  kt_testing::XvfbServer m_server;
+  kt_testing::TempDirectory m_dir;
 };
 
 // The box's title on the server is the caption exactly; the keys answer it as a user would.
@@ -157,7 +157,7 @@ class ScriptedBoxesOfAQtProgram : public ::testing::Test {
     unsetenv("KT_MESSAGE_BOX_ANSWERS");
   }
   void TearDown() override { SetUp(); }
-  testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
 };
 
 TEST_F(ScriptedBoxesOfAQtProgram, AnswersFromTheListAndRecordsTheBox) {

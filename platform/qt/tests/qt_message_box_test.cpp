@@ -18,7 +18,7 @@
 #include "platform/qt/testing/test_application.h"
 #include "platform/scripted_message_boxes.h"
 #include "platform/testing/facility_scenarios.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace platform {
 namespace {
@@ -184,7 +184,7 @@ TEST_F(QtMessageBoxTest, OurMessagesFlowWhileABoxIsOpen) {
 }
 
 TEST_F(QtMessageBoxTest, EitherScriptVariableInstallsTheScriptedPresenter) {
-  testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   setenv("KT_MESSAGE_BOX_LOG", dir.File("boxes.log").c_str(), 1);
   InstallQtMessageBoxPresenter();
   EXPECT_EQ(ShowOwnedMessageBox(nullptr, "text", "Kestrix", kBoxYesNoCancel), kAnswerYes);

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "platform/qt/testing/test_application.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/temp_directory.h"
 
 namespace platform {
 namespace {
@@ -30,7 +30,7 @@ class ScreenshotTest : public ::testing::Test {
 
   QApplication& m_application = testing::TestApplication();  // before any widget
   QWidget m_window;
-  testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
 };
 
 TEST_F(ScreenshotTest, WritesAPngOfTheWindow) {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/temp_directory.h"
 #include "runtime/community_key.h"
 #include "settings_editor/core/llc_enable_rule.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
 #include "settings_editor/core/testing/recording_store.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ class CustomizationModelTest : public ::testing::Test {
     m_model.SaveAllSettings();
   }
 
-  platform::testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   std::string m_profileDir;
   RecordingStore m_store;
   CustomizationModel m_model{m_store};

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/temp_directory.h"
 #include "runtime/diag_log.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
 #include "settings_editor/core/testing/recording_store.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ class SheetBookkeepingTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  platform::testing::TempDirectory m_directory;
+  kt_testing::TempDirectory m_directory;
   fs::path m_dir;
   RecordingStore m_store;
   CustomizationModel m_model{m_store};

@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <sstream>
 
-#include "daemons/testing/text_files.h"
+#include "testing/text_files.h"
 
 namespace editor_testing {
 
 namespace {
 
-using daemons::testing::ReadTextFile;
-using daemons::testing::RunProgram;
-using daemons::testing::WriteTextFile;
+using kt_testing::ReadTextFile;
+using kt_testing::RunProgram;
+using kt_testing::WriteTextFile;
 
 // Stands for "not stored" in a read through ktctl.
 constexpr char kNotStored[] = "-424242";
@@ -89,7 +89,7 @@ std::vector<std::string> EditorDaemons::HelpViewerStarts() const {
   return starts;
 }
 
-daemons::testing::Environment EditorDaemons::ProgramEnvironment() const {
+kt_testing::Environment EditorDaemons::ProgramEnvironment() const {
   return {{"TEMP", m_dir.Path()}, {"KT_PROFILE_DIR", m_dir.Path()}};
 }
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/child_process.h"
-#include "daemons/testing/daemon_process.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/child_process.h"
+#include "testing/daemon_process.h"
+#include "testing/temp_directory.h"
 
 namespace editor_testing {
 
@@ -38,7 +38,7 @@ class EditorDaemons {
   // The arguments that the help viewer was started with, one per start, oldest first.
   std::vector<std::string> HelpViewerStarts() const;
   // TEMP and KT_PROFILE_DIR for a program started as a child.
-  daemons::testing::Environment ProgramEnvironment() const;
+  kt_testing::Environment ProgramEnvironment() const;
 
   // What ktnmd holds, through ktctl (another process), or nothing when it holds no such setting.
   std::optional<int> StoredInt(const std::string& section, const std::string& key) const;
@@ -46,9 +46,9 @@ class EditorDaemons {
   int SendEditorEvent(const std::string& event) const;
 
  private:
-  platform::testing::TempDirectory m_dir;
-  daemons::testing::DaemonProcess m_nm;
-  daemons::testing::DaemonProcess m_pm;
+  kt_testing::TempDirectory m_dir;
+  kt_testing::DaemonProcess m_nm;
+  kt_testing::DaemonProcess m_pm;
   bool m_nmStarted = false;
   bool m_pmStarted = false;
 };

@@ -24,17 +24,17 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/text_files.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/testing/test_application.h"
 #include "platform/testing/recorded_message_boxes.h"
-#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/recorded_request.h"
 #include "settings_editor/gui/testing/editor_daemons.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ TEST_F(CustomizationSheetTest, StartReadsTheLogLevelStartsAnEmptyLogAndLoadsInOr
     return PeerReply::Whole(reply);
   });
   ASSERT_TRUE(peer.WriteLocatorFile(m_daemons.Directory() + "/ktnmd.dat"));
-  ASSERT_TRUE(daemons::testing::WriteTextFile(m_daemons.LogPath(), "the previous run\r\n"));
+  ASSERT_TRUE(kt_testing::WriteTextFile(m_daemons.LogPath(), "the previous run\r\n"));
 
   OpenSheet();
   const std::vector<Bytes> bodies = peer.Requests();
@@ -491,7 +491,7 @@ TEST_F(CustomizationSheetTest, ErrorBoxesCarryTheirCodeWithoutIcon) {
 }
 
 TEST_F(CustomizationSheetTest, ScreenshotsOfTheStartPageAndOfEachPageAtItsFirstShowing) {
-  platform::testing::TempDirectory pictures;
+  kt_testing::TempDirectory pictures;
   setenv("KT_SCREENSHOT_DIR", pictures.Path().c_str(), 1);
   StartDaemons();
   OpenSheet();

@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/child_process.h"
-#include "platform/testing/xvfb_server.h"
 #include "settings_editor/gui/testing/editor_daemons.h"
+#include "testing/child_process.h"
+#include "testing/xvfb_server.h"
 
 namespace {
 
-using daemons::testing::ChildProcess;
-using daemons::testing::ProgramResult;
-using daemons::testing::RunProgram;
 using editor_testing::EditorDaemons;
-using platform::testing::XvfbServer;
+using kt_testing::ChildProcess;
+using kt_testing::ProgramResult;
+using kt_testing::RunProgram;
+using kt_testing::XvfbServer;
 
 bool XdotoolInstalled() {
   const char* path = std::getenv("PATH");
@@ -70,7 +70,7 @@ class PellaroOnXvfbTest : public ::testing::Test {
 };
 
 TEST_F(PellaroOnXvfbTest, TypedValuesTabbedAndConfirmedWithReturnReachKtnmd) {
-  daemons::testing::Environment environment = m_daemons.ProgramEnvironment();
+  kt_testing::Environment environment = m_daemons.ProgramEnvironment();
   environment["DISPLAY"] = m_display.DisplayName();
   environment["QT_QPA_PLATFORM"] = "xcb";
   ASSERT_TRUE(

@@ -2,7 +2,7 @@
 // texts and in which tab order; that they appear only on a page's first showing; that nothing
 // overlaps, leaves the page or cuts a caption; and OK and Cancel through the sheet's bookkeeping.
 
-#include "settings_editor/gui/property_page.h"
+#include "settings_editor/gui/settings_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -19,9 +19,9 @@
 
 #include "platform/profile_file.h"
 #include "platform/scripted_message_boxes.h"
-#include "platform/testing/child_reaper.h"
-#include "platform/testing/temp_directory.h"
-#include "platform/testing/xvfb_server.h"
+#include "testing/child_reaper.h"
+#include "testing/temp_directory.h"
+#include "testing/xvfb_server.h"
 
 // Xlib last: its macros None and Bool would break the headers above.
 #include <X11/Xatom.h>
@@ -90,9 +90,9 @@ std::vector<std::string> Lines(const std::string& path) {
 class TelnetLauncherProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!platform::testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!kt_testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     // Telnet outlives the launcher; it becomes our child, so that TearDown can wait for it.
-    ASSERT_TRUE(platform::testing::AdoptOrphans());
+    ASSERT_TRUE(kt_testing::AdoptOrphans());
     ASSERT_TRUE(m_server.Start()) << "no free display for Xvfb";
     setenv("DISPLAY", m_server.DisplayName().c_str(), 1);
     setenv("KT_PROFILE_DIR", m_dir.Path().c_str(), 1);
@@ -102,7 +102,7 @@ class TelnetLauncherProgram : public ::testing::Test {
   void TearDown() override {
     unsetenv("KT_MESSAGE_BOX_ANSWERS");
     m_server.Stop();
-    EXPECT_TRUE(platform::testing::ReapChildren(std::chrono::seconds(10)))
+    EXPECT_TRUE(kt_testing::ReapChildren(std::chrono::seconds(10)))
         << "a process of the run outlived its X server";
   }
 
@@ -126,8 +126,8 @@ class TelnetLauncherProgram : public ::testing::Test {
     EXPECT_EQ(std::count(sections.begin(), sections.end(), run.Value("launcher_pid")), 0);
   }
 
-  platform::testing::XvfbServer m_server;
-  platform::testing::TempDirectory m_dir;
+  kt_testing::XvfbServer m_server;
+  kt_testing::TempDirectory m_dir;
   std::string m_boxLog = m_dir.File("boxes.log");
   std::string m_standInLog = m_dir.File("stand-in.log");
   std::string m_registrationFile = m_dir.File("KTREG.INI");
@@ -255,7 +255,7 @@ TEST_F(TelnetLauncherProgram, WaitsHiddenUntilEndedFromOutside) {
 }
 
 TEST(TelnetLauncherWithoutDisplay, SaysSoAndExitsWithOne) {
-  platform::testing::TempDirectory dir;
+  kt_testing::TempDirectory dir;
   unsetenv("DISPLAY");
   const ProgramRun run = RunProgram({KT_TELNET_LAUNCHER, "-Ahost1"}, dir.Path());
   ASSERT_TRUE(WIFEXITED(run.status));

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/testing/xvfb_server.h"
 #include "telnet_launcher/x11_windows.h"
+#include "testing/xvfb_server.h"
 
 namespace launcher {
 namespace {
@@ -73,7 +73,7 @@ void PrintTo(const CloseCase& c, std::ostream* os) {
 class X11MessageBox : public ::testing::TestWithParam<CloseCase> {
  protected:
   void SetUp() override {
-    if (!platform::testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!kt_testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(m_server.Start());
     InstallX11ErrorTrap();
     m_boxDisplay = XOpenDisplay(m_server.DisplayName().c_str());
@@ -100,7 +100,7 @@ class X11MessageBox : public ::testing::TestWithParam<CloseCase> {
     return None;
   }
 
-  platform::testing::XvfbServer m_server;
+  kt_testing::XvfbServer m_server;
   Display* m_boxDisplay = nullptr;
   Display* m_userDisplay = nullptr;
   X11Atoms m_atoms;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/xvfb_server.h"
+#include "testing/xvfb_server.h"
 
 namespace launcher {
 namespace {
@@ -22,7 +22,7 @@ namespace {
 class X11Windows : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!platform::testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    if (!kt_testing::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(m_server.Start());
     InstallX11ErrorTrap();
     m_display = XOpenDisplay(m_server.DisplayName().c_str());
@@ -58,7 +58,7 @@ class X11Windows : public ::testing::Test {
     SetWindowList(check, m_atoms.netSupportingWmCheck, {selfCheck == None ? check : selfCheck});
   }
 
-  platform::testing::XvfbServer m_server;
+  kt_testing::XvfbServer m_server;
   Display* m_display = nullptr;
   X11Atoms m_atoms;
 };

@@ -1,20 +1,21 @@
 // ktctl nm end to end: real ktctl processes against a real ktnmd process.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
-#include "daemons/testing/child_process.h"
-#include "daemons/testing/daemon_process.h"
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/child_process.h"
+#include "testing/daemon_process.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace {
 
-using daemons::testing::DaemonProcess;
-using daemons::testing::ProgramResult;
-using platform::testing::TempDirectory;
-namespace testkit = daemons::testing;
+using kt_testing::DaemonProcess;
+using kt_testing::ProgramResult;
+using kt_testing::TempDirectory;
+namespace testkit = kt_testing;
 
 class KtctlNmTest : public ::testing::Test {
  protected:
@@ -133,6 +134,34 @@ TEST_F(KtctlNmTest, LogLevelWritesTheDiagnosticLog) {
   EXPECT_EQ(Output({"--log-level", "2", "nm", "get-int", "SNMP", "PollInterval", "60"}), "60\n");
   const std::string log = testkit::ReadTextFile(tavrin + "logs/ktctl.log");
   EXPECT_NE(log.find("Start Request"), std::string::npos) << log;
+}
+
+// A profile file that is no regular file (a FIFO that nobody writes would hang every program
+// that reads it, a link to /dev/zero would exhaust its memory) is refused: the program goes on
+// with the defaults, its log in the default installation directory, and says why there.
+TEST_F(KtctlNmTest, AProfileFileThatIsNoRegularFileIsRefusedAndLogged) {
+  StartDaemon();
+  const std::string home = m_dir.File("home");
+  std::filesystem::create_directories(home + "/tavrin/logs");
+  const std::string profile = m_dir.File("drelman.ini");
+  for (const char* kind : {"fifo", "zero"}) {
+    SCOPED_TRACE(kind);
+    std::filesystem::remove(profile);
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", profile);
+    }
+    const ProgramResult result = testkit::RunProgram(
+        {KT_KTCTL_PATH, "--log-level", "1", "nm", "get-int", "S", "K", "1"},
+        {{"TEMP", m_dir.Path()}, {"KT_PROFILE_DIR", m_dir.Path()}, {"HOME", home}});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "1\n");
+    const std::string log = testkit::ReadTextFile(home + "/tavrin/logs/ktctl.log");
+    EXPECT_NE(log.find("profile file refused: " + profile + ": not a regular file"),
+              std::string::npos)
+        << log;
+  }
 }
 
 }  // namespace

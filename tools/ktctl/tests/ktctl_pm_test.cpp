@@ -15,22 +15,22 @@
 #include <vector>
 
 #include "daemons/server/reply_writer.h"
-#include "daemons/testing/child_process.h"
-#include "daemons/testing/daemon_process.h"
-#include "daemons/testing/raw_client.h"
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
 #include "runtime/pm_protocol.h"
+#include "testing/child_process.h"
+#include "testing/daemon_process.h"
+#include "testing/raw_client.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
-using daemons::testing::DaemonProcess;
-using daemons::testing::ProgramResult;
-using daemons::testing::ReadTextFile;
-using platform::testing::TempDirectory;
+using kt_testing::DaemonProcess;
+using kt_testing::ProgramResult;
+using kt_testing::ReadTextFile;
+using kt_testing::TempDirectory;
 
 // "ktctl pm listen PROGRAM" with its output and errors in files of the test's directory.
 class Listener {
@@ -110,8 +110,8 @@ class KtctlPmTest : public ::testing::Test {
   }
   ProgramResult Ktctl(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), KT_KTCTL_PATH);
-    return daemons::testing::RunProgram(arguments,
-                                        {{"TEMP", m_dir.Path()}, {"KT_PROFILE_DIR", m_dir.Path()}});
+    return kt_testing::RunProgram(arguments,
+                                  {{"TEMP", m_dir.Path()}, {"KT_PROFILE_DIR", m_dir.Path()}});
   }
   std::string Output(std::vector<std::string> arguments) {
     const ProgramResult result = Ktctl(arguments);
@@ -120,7 +120,7 @@ class KtctlPmTest : public ::testing::Test {
   }
   // The event ports of the registered programs of a number, as ktpmd lists them.
   std::vector<std::uint16_t> RegisteredPorts(std::int32_t program) {
-    daemons::testing::RawClient client;
+    kt_testing::RawClient client;
     if (!client.Connect(m_daemon.Port())) return {};
     daemons::ReplyWriter request;
     request.PutInt32(kPmRegisteredCount);
@@ -128,7 +128,7 @@ class KtctlPmTest : public ::testing::Test {
     const auto reply = client.Call(request.Bytes());
     if (!reply) return {};
     MessageReader results;
-    daemons::testing::LoadReader(results, *reply);
+    kt_testing::LoadReader(results, *reply);
     std::int32_t code = -1, count = 0;
     results.GetInt32(code);
     results.GetInt32(count);
@@ -197,8 +197,8 @@ TEST_F(KtctlPmTest, AListenerWithoutADaemonSaysSoAndExitsOne) {
 }
 
 TEST_F(KtctlPmTest, PrintsEventIdsWindowsAndStarts) {
-  ASSERT_TRUE(daemons::testing::WriteTextFile(m_dir.File("programs"),
-                                              "44=touch %1\n45=/no/such/program\n"));
+  ASSERT_TRUE(
+      kt_testing::WriteTextFile(m_dir.File("programs"), "44=touch %1\n45=/no/such/program\n"));
   StartDaemon({"--programs", m_dir.File("programs")});
   EXPECT_EQ(Output({"pm", "event-id", "wm_ShowUnit"}), Output({"pm", "event-id", "wm_ShowUnit"}));
   EXPECT_NE(Output({"pm", "event-id", "wm_ShowUnit"}), "0\n");

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/child_process.h"
-#include "platform/testing/temp_directory.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/testing/scripted_peer.h"
+#include "testing/child_process.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
-using daemons::testing::ProgramResult;
-using platform::testing::TempDirectory;
+using kt_testing::ProgramResult;
+using kt_testing::TempDirectory;
 
 // What ends the call (RpcClosed, RpcFailed, or RpcNotConnected once a refused reply has closed
 // the connection) depends on how the break is seen; every one must be reported.
@@ -57,8 +57,8 @@ TEST(KtctlTransportFailureTest, EveryBrokenReplyFailsEveryCommand) {
       ASSERT_TRUE(peer.WriteLocatorFile(dir.File(command.locatorFile)));
       std::vector<std::string> argv = command.arguments;
       argv.insert(argv.begin(), KT_KTCTL_PATH);
-      const ProgramResult result = daemons::testing::RunProgram(
-          argv, {{"TEMP", dir.Path()}, {"KT_PROFILE_DIR", dir.Path()}});
+      const ProgramResult result =
+          kt_testing::RunProgram(argv, {{"TEMP", dir.Path()}, {"KT_PROFILE_DIR", dir.Path()}});
       const std::string what = std::string(broken.name) + ": " + testing::PrintToString(argv);
       EXPECT_EQ(result.exitStatus, 1) << what << "\n" << result.out << result.err;
       EXPECT_THAT(result.err,

@@ -8,15 +8,15 @@
 
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "alarm_viewer/core/testing/recording_display.h"
-#include "daemons/testing/child_process.h"
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
+#include "testing/child_process.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace {
 
-using daemons::testing::ReadTextFile;
-using daemons::testing::RunProgram;
-using platform::testing::TempDirectory;
+using kt_testing::ReadTextFile;
+using kt_testing::RunProgram;
+using kt_testing::TempDirectory;
 
 SampleLogOptions WeekOptions(const std::string& directory, std::uint64_t seed) {
   SampleLogOptions options;

@@ -11,8 +11,8 @@
 #include "alarm_viewer/core/filter_operations.h"
 #include "alarm_viewer/core/nm_alarm_log_settings.h"
 #include "alarm_viewer/core/testing/recording_display.h"
-#include "daemons/testing/daemon_process.h"
 #include "runtime/nm_client.h"
+#include "testing/daemon_process.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ class ReadLogDaemonTest : public ::testing::Test {
   }
   void Read() { ReadLog(m_state, m_settings, m_display); }
 
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   std::string m_install;
-  daemons::testing::DaemonProcess m_daemon{KT_KTNMD_PATH, Slashed(m_dir), "ktnmd.dat"};
+  kt_testing::DaemonProcess m_daemon{KT_KTNMD_PATH, Slashed(m_dir), "ktnmd.dat"};
   RecordingErrors m_errors;
   NmAlarmLogSettings m_settings;
   RecordingDisplay m_display;

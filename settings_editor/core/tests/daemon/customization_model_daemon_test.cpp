@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "daemons/testing/daemon_process.h"
-#include "daemons/testing/text_files.h"
-#include "platform/testing/temp_directory.h"
 #include "runtime/community_key.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
@@ -23,12 +20,15 @@
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
 #include "settings_editor/core/testing/recorded_request.h"
+#include "testing/daemon_process.h"
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace {
 
-using daemons::testing::DaemonProcess;
-using daemons::testing::WriteTextFile;
-using platform::testing::TempDirectory;
+using kt_testing::DaemonProcess;
+using kt_testing::TempDirectory;
+using kt_testing::WriteTextFile;
 
 // Stands in for the sheet's "Nm Error" box.
 class ErrorCounter : public NmErrorHandler {

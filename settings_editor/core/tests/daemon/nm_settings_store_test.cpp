@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
 #include "settings_editor/core/customization_model.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
-using platform::testing::TempDirectory;
+using kt_testing::TempDirectory;
 
 class ErrorCounter : public NmErrorHandler {
  public:

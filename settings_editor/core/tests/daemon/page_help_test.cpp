@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/temp_directory.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
+#include "testing/temp_directory.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class PageHelpTest : public ::testing::Test {
     });
   }
 
-  platform::testing::TempDirectory m_dir;
+  kt_testing::TempDirectory m_dir;
   ScriptedPeer m_peer;
 };
 
