@@ -92,6 +92,38 @@ MatchSet SearchAlarms(const AlarmCategoryStore& store, AlarmCategory category,
   return search.TakeResult();
 }
 
+std::optional<std::size_t> FindAlarmFrom(const AlarmCategoryStore& store, AlarmCategory category,
+                                         const TextQuery& query, std::size_t from,
+                                         SearchDirection direction) {
+  const std::size_t count = store.Count(category);
+  if (count == 0 || query.Empty() || !query.Valid()) return std::nullopt;
+  if (direction == SearchDirection::Forward) {
+    // Walk the pieces' records from the one that holds `from`: Line() would look each up anew.
+    std::size_t listed = 0;
+    for (std::size_t p = 0; p < store.PieceCount(); ++p) {
+      const AlarmStorePiece& piece = store.Piece(p);
+      const std::size_t members = piece.Count(category);
+      if (listed + members <= from) {
+        listed += members;
+        continue;
+      }
+      std::size_t index = std::max(from, listed);
+      for (std::size_t record = piece.RecordOf(category, index - listed);
+           record < piece.RecordCount(); ++record) {
+        if (!piece.InCategory(record, category)) continue;
+        if (query.Matches(piece.Line(store.Text(), record))) return index;
+        ++index;
+      }
+      listed += members;
+    }
+    return std::nullopt;
+  }
+  for (std::size_t index = std::min(from, count - 1) + 1; index-- > 0;) {
+    if (query.Matches(store.Line(category, index))) return index;
+  }
+  return std::nullopt;
+}
+
 void ExtendMatches(const AlarmCategoryStore& store, AlarmCategory category, const TextQuery& query,
                    MatchSet& matches) {
   const std::size_t from = matches.Size();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -55,7 +56,7 @@ void ExpectSameAsModel(const MatchSet& set, const std::vector<bool>& model) {
 TEST(AlarmSearchTest, FindsWhatALineByLineMatchFindsInEveryCategoryOnAnyThreads) {
   const std::string day = MakeDay(30'000);
   const TextQuery queries[] = {TextQuery("inactive", {}), TextQuery("LINK7", {true, false}),
-                               TextQuery("#1[0-9]*7$", {false, true}), TextQuery("nothing", {})};
+                               TextQuery("#1[0-9]*7\\t", {false, true}), TextQuery("nothing", {})};
   // Read by one thread and by three, so that the store has one piece and several.
   for (std::size_t readThreads : {1u, 3u}) {
     ViewerState state;
@@ -72,6 +73,34 @@ TEST(AlarmSearchTest, FindsWhatALineByLineMatchFindsInEveryCategoryOnAnyThreads)
         }
       }
     }
+  }
+}
+
+TEST(AlarmSearchTest, FindsTheNearestMatchEitherWayFromAnyRow) {
+  ViewerState state;
+  ReadLogContents(state, MakeDay(5000), 4096, 3);
+  const TextQuery pattern("#4[0-9]{2}\\t", {false, true});
+  for (AlarmCategory category : {AlarmCategory::All, AlarmCategory::DLCI}) {
+    const std::vector<bool> model = Model(state.store, category, pattern);
+    const std::size_t count = model.size();
+    ASSERT_GT(std::count(model.begin(), model.end(), true), 3);
+    for (std::size_t from : {std::size_t{0}, std::size_t{1}, count / 3, count - 1, count}) {
+      std::optional<std::size_t> forward, backward;
+      for (std::size_t i = from; i < count && !forward; ++i) {
+        if (model[i]) forward = i;
+      }
+      for (std::size_t i = std::min(from, count - 1) + 1; i-- > 0 && !backward;) {
+        if (model[i]) backward = i;
+      }
+      SCOPED_TRACE(testing::Message() << "category " << int(category) << " from " << from);
+      EXPECT_EQ(FindAlarmFrom(state.store, category, pattern, from, SearchDirection::Forward),
+                forward);
+      EXPECT_EQ(FindAlarmFrom(state.store, category, pattern, from, SearchDirection::Backward),
+                backward);
+    }
+    EXPECT_EQ(
+        FindAlarmFrom(state.store, category, TextQuery("nothing", {}), 0, SearchDirection::Forward),
+        std::nullopt);
   }
 }
 
