@@ -18,6 +18,7 @@
 
 #include "alarm_viewer/core/alarm_category.h"
 #include "alarm_viewer/core/alarm_category_store.h"
+#include "alarm_viewer/core/literal_scan.h"
 #include "alarm_viewer/core/match_set.h"
 #include "alarm_viewer/core/text_query.h"
 
@@ -72,6 +73,7 @@ class AlarmSearch {
     const AlarmCategoryStore* store = nullptr;
     AlarmCategory category = AlarmCategory::All;
     std::shared_ptr<const TextQuery> query;
+    std::shared_ptr<const LiteralScan> literal;  // for a literal query
     std::vector<Run> runs;
     MatchSet matches;
     std::atomic<std::size_t> nextRun{0};

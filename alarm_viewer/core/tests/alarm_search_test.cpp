@@ -104,6 +104,39 @@ TEST(AlarmSearchTest, FindsTheNearestMatchEitherWayFromAnyRow) {
   }
 }
 
+TEST(AlarmSearchTest, AHitAcrossTwoLinesHeldBackToBackIsNoMatch) {
+  // Lines added one by one lie back to back without their line ends.
+  ViewerState state;
+  state.store.Add("05/04/98 10:00:00 NODE1   Port 1 ab", "");
+  state.store.Add("cd Port 2", "");
+  state.store.Add("05/04/98 10:00:01 NODE1   Port 3 abcd", "");
+  for (const TextQuery* query : {new TextQuery("abcd", {}), new TextQuery("ab ?cd", {false, true}),
+                                 new TextQuery("bcd", {true, false})}) {
+    const MatchSet set = SearchAlarms(state.store, AlarmCategory::All, *query, 1);
+    EXPECT_EQ(set.Count(), 1u) << query->Text();
+    EXPECT_TRUE(set.Test(2)) << query->Text();
+    delete query;
+  }
+}
+
+TEST(AlarmSearchTest, PatternsWithAndWithoutARequiredLiteralFindWhatALineMatchFinds) {
+  const std::string day = MakeDay(20'000);
+  ViewerState state;
+  ReadLogContents(state, day, 4096, 2);
+  for (const char* pattern : {"Port [0-9]+ DLCI 50[0-9] inactive", "^05/04/98 10:00:00 LINK7",
+                              "Port|PU", "#[0-9]*3\\t", "down #1[0-9]{3}\\b"}) {
+    for (bool matchCase : {false, true}) {
+      const TextQuery query(pattern, {matchCase, true});
+      ASSERT_TRUE(query.Valid()) << pattern;
+      for (AlarmCategory category : {AlarmCategory::All, AlarmCategory::PortDLCI}) {
+        SCOPED_TRACE(testing::Message() << pattern << " case " << matchCase);
+        ExpectSameAsModel(SearchAlarms(state.store, category, query, 3),
+                          Model(state.store, category, query));
+      }
+    }
+  }
+}
+
 TEST(AlarmSearchTest, AnEmptyListingOrQueryFindsNothing) {
   ViewerState state;
   EXPECT_EQ(SearchAlarms(state.store, AlarmCategory::All, TextQuery("x", {}), 4).Size(), 0u);
