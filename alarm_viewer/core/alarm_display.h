@@ -39,4 +39,7 @@ class AlarmDisplay {
   // The status line: what the last read found (its file, the alarms listed of those read and how
   // long it took, or why the day's file could not be read). A display without one ignores it.
   virtual void ShowReadStatus(std::string_view /*text*/) {}
+
+  // Selects row `row` of the page (a found alarm, the last alarm a followed log added).
+  virtual void SelectRow(std::int64_t /*row*/) {}
 };

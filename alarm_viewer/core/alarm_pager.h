@@ -1,7 +1,8 @@
 #pragma once
 // The paged list over a display: page set-up, filling one page, the scroll notifications and the
 // list's item-change notification. Each call costs the rows of one page, never the whole category.
-// The shown category is always the one that the current level flags select.
+// The list shows the listing of alarm_listing.h: the category that the current level flags select,
+// narrowed by the text filter when one is on.
 
 #include <cstdint>
 
@@ -34,3 +35,13 @@ bool OnListKey(ViewerState& state, AlarmDisplay& display, PagerKey key, std::int
 
 // Any change of a row's state or text: range 0..max(0, n - p), thumb at t.
 void OnListItemChanged(const ViewerState& state, AlarmDisplay& display);
+
+// Brings listing row `row` into view as the operator's paging would: the next or the previous page
+// as Page Down and Page Up move it, any other page as the scroll bar's thumb put at the row (the
+// page then ends at the listing's end at the latest). Selects the row; returns its row in the page.
+std::int64_t BringRowIntoView(ViewerState& state, AlarmDisplay& display, std::int64_t row);
+
+// The listing grew or changed under the page (a followed log's new alarms): with atEnd the last
+// full page is shown and its last row selected; otherwise the first shown alarm stays and the page
+// takes the rows that now fit. The scroll bar follows; the count label is left to the caller.
+void ListingGrew(ViewerState& state, AlarmDisplay& display, bool atEnd);

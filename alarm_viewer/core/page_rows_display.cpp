@@ -60,3 +60,7 @@ void PageRowsDisplay::EndWaitCursor() {
 void PageRowsDisplay::ShowReadStatus(std::string_view text) {
   if (m_target != nullptr) m_target->ShowReadStatus(text);
 }
+
+void PageRowsDisplay::SelectRow(std::int64_t row) {
+  if (m_target != nullptr) m_target->SelectRow(row);
+}

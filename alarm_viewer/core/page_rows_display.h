@@ -33,6 +33,7 @@ class PageRowsDisplay : public AlarmDisplay {
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
   void ShowReadStatus(std::string_view text) override;
+  void SelectRow(std::int64_t row) override;
 
  private:
   AlarmDisplay* m_target = nullptr;

@@ -17,6 +17,7 @@ inline constexpr const char* kViewerProgramName = "kestrix";
 inline constexpr platform::LongWord kViewerLongWords[] = {
     platform::kHelpWord,
     platform::kVersionWord,
+    {"--follow", "follow today's log: add its alarms as they are written"},
 };
 
 // `arguments` are those after the program's path.

@@ -57,6 +57,34 @@ void ViewerSession::ReportRead() {
   m_display.ShowReadStatus(StatusText());
 }
 
+void ViewerSession::ShowStatus() {
+  if (!m_lastRead.finished) return;
+  m_lastRead.listed = m_state.page.n;
+  m_lastRead.read = static_cast<std::int64_t>(m_state.store.Count(AlarmCategory::All));
+  m_display.ShowReadStatus(StatusText());
+}
+
+std::string ViewerSession::StatusText() const {
+  std::string text = ReadStatusText(m_lastRead);
+  if (text.empty()) return text;
+  if (m_follower) text += "; following";
+  if (TextFilterOn()) text += "; text filter on";
+  if (m_newAlarms > 0)
+    text += "; " + std::to_string(m_newAlarms) + (m_newAlarms == 1 ? " new alarm" : " new alarms");
+  return text;
+}
+
+void ViewerSession::StoreChanged(bool reread) {
+  // A read asked for inside another has not run yet: the outer one comes back here.
+  if (Busy()) return;
+  if (reread) {
+    if (m_follow || m_follower) FollowShownDay();
+  } else if (m_follower) {
+    ShowStatus();
+  }
+  CountAgain();
+}
+
 void ViewerSession::CloseIfAsked() {
   if (!m_closeAsked || m_state.reading) return;
   m_closeAsked = false;
@@ -64,32 +92,47 @@ void ViewerSession::CloseIfAsked() {
 }
 
 void ViewerSession::StartUp(std::string_view unitParameter, const std::tm& today) {
+  DropMatches();
   Run(true, [&] { StartViewer(m_state, unitParameter, today, m_settings, m_display); });
+  StoreChanged(true);
 }
 
 void ViewerSession::Refresh() {
+  DropMatches();
   Run(true, [&] { ReadLog(m_state, m_settings, m_display); });
+  StoreChanged(true);
 }
 
 void ViewerSession::ChooseDay(int weekday, int currentYear) {
+  DropMatches();
   Run(true, [&] { SelectDay(m_state, weekday, currentYear, m_settings, m_display); });
+  StoreChanged(true);
 }
 
 void ViewerSession::ClearFilters() {
+  DropMatches();
   Run(true, [&] { ::ClearFilters(m_state, m_settings, m_display); });
+  StoreChanged(true);
 }
 
 void ViewerSession::ApplyLevelFilter() {
+  DropMatches();
   Run(false, [&] { ::ApplyLevelFilter(m_state, m_display); });
+  StoreChanged(false);
 }
 
 void ViewerSession::ChooseUnit(std::string_view name) {
+  DropMatches();
   Run(true, [&] { SetUnitFilter(m_state, name, m_settings, m_display); });
+  StoreChanged(true);
 }
 
 bool ViewerSession::ShowUnit(std::string_view name) {
   bool changed = false;
+  if (SameUnitName(name, m_state.unitFilter)) return false;
+  DropMatches();
   Run(true, [&] { changed = ::ShowUnit(m_state, name, m_settings, m_display); });
+  StoreChanged(true);
   return changed;
 }
 

@@ -16,13 +16,18 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "alarm_viewer/core/alarm_display.h"
+#include "alarm_viewer/core/alarm_log_follower.h"
 #include "alarm_viewer/core/alarm_log_settings.h"
+#include "alarm_viewer/core/alarm_search.h"
+#include "alarm_viewer/core/find_status.h"
+#include "alarm_viewer/core/match_set.h"
 #include "alarm_viewer/core/page_rows_display.h"
 #include "alarm_viewer/core/page_state.h"
 #include "alarm_viewer/core/read_status.h"
@@ -35,6 +40,9 @@ class ViewerSession {
   using UnitSource =
       std::function<bool(std::int32_t cursor, std::int32_t* next, std::string* name)>;
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  // Hands a call to the user-interface thread, to run there once the current event is done; it may
+  // be called from any thread (the search's workers hand their news on through it).
+  using Poster = std::function<void(std::function<void()>)>;
 
   explicit ViewerSession(AlarmLogSettings& settings, UnitSource units = {}, Clock clock = {});
   ViewerSession(const ViewerSession&) = delete;
@@ -83,9 +91,49 @@ class ViewerSession {
   // The entry that equals the unit filter without regard to case; -1 for none.
   int UnitEntryToSelect(const std::vector<std::string>& entries) const;
 
+  // Find. The query is searched as typed, from the selected page row (`selectedRow`, -1 for none:
+  // the page's first) downward through what the list lists, in its order: the first match is
+  // selected and brought into view, and the matches are counted on worker threads, whose result
+  // comes back through the poster. An empty text ends the search; a pattern that does not compile
+  // shows its error and searches nothing.
+  void SetFindDisplay(FindDisplay& display) { m_findDisplay = &display; }
+  void SetPoster(Poster poster) { m_post = std::move(poster); }
+  void Find(std::string_view text, TextQueryOptions options, std::int64_t selectedRow);
+  // The next or previous match from the selected row, wrapping at the list's ends with a note.
+  void FindNext(std::int64_t selectedRow);
+  void FindPrevious(std::int64_t selectedRow);
+  // The text filter: with it on (and a query that matches), the list lists only the matches.
+  void SetOnlyMatching(bool on);
+  bool OnlyMatching() const { return m_onlyMatching; }
+  bool TextFilterOn() const { return m_state.listedMatches.has_value(); }
+  // The query now (nothing when there is none or it is not valid), for highlighting its spans.
+  std::shared_ptr<const TextQuery> FindQuery() const;
+  const FindStatus& FindState() const { return m_findStatus; }
+  bool Counting() const { return m_search.Running(); }
+  double CountProgress() const { return m_search.Progress(); }
+  // Runs the count's result on the user-interface thread (the poster's call does it).
+  void CountFinished(std::uint64_t generation);
+
+  // Follow: while it is on and today's day is shown, the day's file is watched and what is
+  // appended to it is added to the list. The watcher hears the path to watch (empty: none) each
+  // time it changes; FileNews is its news, with the list's selected page row.
+  void SetToday(std::function<std::tm()> today) { m_today = std::move(today); }
+  void SetFollowWatcher(std::function<void(const std::string&)> watch) {
+    m_watchPath = std::move(watch);
+  }
+  void SetFollow(bool on, std::int64_t selectedRow = -1);
+  bool Follow() const { return m_follow; }
+  // Whether the shown day is being followed.
+  bool Following() const { return m_follower.has_value(); }
+  void FileNews(std::int64_t selectedRow);
+  // The local date changed (midnight): a followed day gives way to the new day.
+  void DayTurned();
+
   std::string Caption() const;
   const ReadStatus& LastRead() const { return m_lastRead; }
-  std::string StatusText() const { return ReadStatusText(m_lastRead); }
+  // The last read's status, then "following", "text filter on" and the alarms a followed log
+  // added below the view, as far as they hold.
+  std::string StatusText() const;
 
   // The record of row `row` of the page the list shows; nothing for an empty row or while Busy()
   // (a read has let go of the records). Valid until the next action.
@@ -121,6 +169,24 @@ class ViewerSession {
   void Run(bool reads, Action&& action);
   void ReportRead();
   void CloseIfAsked();
+  void ShowStatus();
+  // After an action that read the day again (reread) or changed the shown category.
+  void StoreChanged(bool reread);
+
+  // Find's steps: its state dropped before the store or the category changes, the count started
+  // again afterwards; a match selected and shown.
+  void DropMatches();
+  void CountAgain();
+  void StartCount();
+  void ShowMatch(std::size_t categoryIndex, std::string note);
+  void ShowFindStatus();
+  void FindStep(std::int64_t selectedRow, SearchDirection direction);
+  std::optional<std::size_t> NearestMatch(std::size_t from, SearchDirection direction) const;
+  void ApplyTextFilter();
+  void ShowListedCount();
+  // Follow's steps: the followed file set for the shown day (read from its start), or none.
+  void FollowShownDay();
+  bool TodayShown() const;
 
   ViewerState m_state;
   Clock m_clock;
@@ -132,4 +198,24 @@ class ViewerSession {
   ReadStatus m_lastRead;
   // The wheel's delta not yet turned into lines.
   int m_wheelDelta = 0;
+
+  FindDisplay* m_findDisplay = nullptr;
+  Poster m_post;
+  std::shared_ptr<const TextQuery> m_query;
+  AlarmSearch m_search;
+  std::uint64_t m_searchGeneration = 0;
+  // The count's result over the shown category, once it has come.
+  std::optional<MatchSet> m_matches;
+  // The category index of the match last selected.
+  std::optional<std::size_t> m_currentMatch;
+  bool m_onlyMatching = false;
+  FindStatus m_findStatus;
+
+  std::function<std::tm()> m_today;
+  std::function<void(const std::string&)> m_watchPath;
+  bool m_follow = false;
+  std::optional<AlarmLogFollower> m_follower;
+  std::string m_watchedPath;
+  // Alarms a followed log listed since the view was last at the list's end.
+  std::int64_t m_newAlarms = 0;
 };

@@ -3,10 +3,12 @@
 // filter, store, page) and what the view keeps (level flags). Owned by the window for the whole
 // run; the core's operations take it by reference.
 
+#include <optional>
 #include <string>
 
 #include "alarm_viewer/core/alarm_category_store.h"
 #include "alarm_viewer/core/level_flags.h"
+#include "alarm_viewer/core/match_set.h"
 #include "alarm_viewer/core/page_state.h"
 #include "platform/regular_file.h"
 
@@ -27,6 +29,9 @@ struct ViewerState {
   LevelFlags flags;
   AlarmCategoryStore store;
   PageState page;
+  // With a text filter on, which of the shown category's alarms the list shows (one bit each);
+  // nothing lists the whole category. Whoever changes the store or the category drops it first.
+  std::optional<MatchSet> listedMatches;
   // A read waits for the network manager with the message loop running, so a second request for
   // a read can arrive meanwhile; it is run once the current one has finished.
   bool reading = false;

@@ -58,6 +58,7 @@ class RecordingDisplay : public AlarmDisplay {
   }
 
   void ShowReadStatus(std::string_view text) override { status = text; }
+  void SelectRow(std::int64_t row) override { selectedRow = row; }
 
   std::vector<std::string> RowLines() const {
     std::vector<std::string> lines;
@@ -76,6 +77,7 @@ class RecordingDisplay : public AlarmDisplay {
   std::string caption;
   int waitDepth = 0;
   std::string status;
+  std::int64_t selectedRow = -1;
   std::vector<std::string> calls;
 
  private:

@@ -27,6 +27,8 @@ TEST(ViewerCommandLine, LongWordsComeOutBeforeTheUnitRule) {
       {{"--Version", "-ONODE1"}, {}, "NODE1"},
       {{"-O--help"}, {}, "--help"},
       {{"--help=1"}, {}, "--help=1"},
+      {{"--follow", "-ONODE1"}, {"--follow"}, "NODE1"},
+      {{"-ONODE1", "--follow"}, {"--follow"}, "NODE1"},
   };
   for (const auto& c : cases) {
     const platform::ProgramWords words = TakeViewerWords(c.arguments);
