@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
   platform::ArgumentVector qtArguments(argv[0], words.rest);
   const auto application = platform::MakeApplicationOrExit(kViewerProgramName, qtArguments);
   platform::SetApplicationIdentity(QString::fromUtf8(kViewerProgramName));
-  return RunKestrix(*application);
+  return RunKestrix(*application, platform::SystemLocalClock(), words.Has("--follow"));
 }

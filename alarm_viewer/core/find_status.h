@@ -12,7 +12,7 @@ struct FindStatus {
   std::size_t match = 0;    // k, from 1; 0 when no match is selected
   std::size_t matches = 0;  // n
   std::string error;        // the pattern's error, for BadPattern
-  std::string note;         // "wrapped to the top", "wrapped to the bottom"
+  std::string note;         // "wrapped" when the step went round an end of the list
 };
 
 // "match k of n", "n matches" while none is selected, "no match", "searching…", the error.

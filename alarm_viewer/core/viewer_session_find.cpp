@@ -103,7 +103,7 @@ void ViewerSession::Find(std::string_view text, TextQueryOptions options,
     ShowFindStatus();
     return;
   }
-  ShowMatch(*found, from && *found < *from ? "wrapped to the top" : "");
+  ShowMatch(*found, from && *found < *from ? "wrapped" : "");
   StartCount();
 }
 
@@ -151,7 +151,7 @@ void ViewerSession::FindStep(std::int64_t selectedRow, SearchDirection direction
     return;
   }
   wrapped = wrapped || (forward ? *found < from : *found > from);
-  ShowMatch(*found, wrapped ? (forward ? "wrapped to the top" : "wrapped to the bottom") : "");
+  ShowMatch(*found, wrapped ? "wrapped" : "");
 }
 
 void ViewerSession::ShowMatch(std::size_t categoryIndex, std::string note) {

@@ -107,6 +107,10 @@ void AlarmListActions::OpenMenu(const QPoint& globalPosition) {
     action->setObjectName(entry.name);
     action->setShortcut(entry.shortcut);
     action->setEnabled(!entry.enabled || entry.enabled());
+    if (entry.checked) {
+      action->setCheckable(true);
+      action->setChecked(entry.checked());
+    }
     connect(action, &QAction::triggered, this, [run = entry.run] { run(); });
   }
   menu.exec(globalPosition);

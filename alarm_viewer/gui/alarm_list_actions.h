@@ -35,6 +35,8 @@ class AlarmListActions : public QObject {
     std::function<void()> run;
     // Whether the entry can run now (the menu greys it otherwise); always when empty.
     std::function<bool()> enabled;
+    // For an entry that is on or off (a check mark in the menu); none when empty.
+    std::function<bool()> checked;
   };
 
   AlarmListActions(QTableWidget* list, ViewerSession& session);

@@ -20,6 +20,7 @@
 #include "alarm_viewer/gui/alarm_print_job.h"
 #include "alarm_viewer/gui/c_level_filter_dlg.h"
 #include "alarm_viewer/gui/c_unit_filter_dlg.h"
+#include "alarm_viewer/gui/find_highlight_delegate.h"
 #include "alarm_viewer/gui/kestrix_title.h"
 #include "alarm_viewer/gui/label_font.h"
 #include "alarm_viewer/gui/pager_scroll_action.h"
@@ -165,6 +166,8 @@ void CKestrixViwer::BuildForm() {
   m_list->viewport()->installEventFilter(this);
   m_pager->installEventFilter(this);
   m_listActions = new AlarmListActions(m_list, m_session);
+  m_list->setItemDelegate(new FindHighlightDelegate(
+      m_list, [this] { return m_highlighting ? m_session.FindQuery() : nullptr; }));
 
   setWidget(m_form);
   setWidgetResizable(false);
@@ -323,6 +326,21 @@ void CKestrixViwer::EndWaitCursor() {
 void CKestrixViwer::ShowReadStatus(std::string_view text) {
   // Paths are the file system's bytes; the system's messages are UTF-8.
   emit ReadStatusShown(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CKestrixViwer::SelectRow(std::int64_t row) {
+  if (row < 0 || row >= m_list->rowCount()) return;
+  m_list->setCurrentCell(static_cast<int>(row), 0);
+}
+
+std::int64_t CKestrixViwer::SelectedRow() const {
+  const QModelIndexList selected = m_list->selectionModel()->selectedRows();
+  return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+void CKestrixViwer::SetHighlighting(bool on) {
+  m_highlighting = on;
+  m_list->viewport()->update();
 }
 
 void CKestrixViwer::OnPagerAction(int action) {

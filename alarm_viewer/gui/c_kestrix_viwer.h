@@ -49,6 +49,12 @@ class CKestrixViwer : public QScrollArea, public AlarmDisplay {
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
   void ShowReadStatus(std::string_view text) override;
+  void SelectRow(std::int64_t row) override;
+
+  // The list's selected page row; -1 for none.
+  std::int64_t SelectedRow() const;
+  // Whether the list marks the find's matches (while the find bar is open).
+  void SetHighlighting(bool on);
 
   // The height of one list row in pixels; the list shows its height's whole rows.
   int ListRowHeight() const;
@@ -104,6 +110,7 @@ class CKestrixViwer : public QScrollArea, public AlarmDisplay {
   // The Alarm column's share of the form's extra width, given to it at the last stretch.
   int m_alarmColumnGrowth = 0;
   bool m_resizePending = false;
+  bool m_highlighting = false;
   AlarmListActions* m_listActions = nullptr;
   std::unique_ptr<AlarmPrintJob> m_printJob;
 };

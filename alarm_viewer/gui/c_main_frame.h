@@ -19,7 +19,10 @@
 #include "runtime/nm_client.h"
 
 class CKestrixViwer;
+class FindBar;
+class FollowWatch;
 class QLabel;
+class QTimer;
 
 // The program number under which the viewer registers with the process manager.
 constexpr int kKestrixProgramNumber = 26;
@@ -39,6 +42,14 @@ class CMainFrame : public QMainWindow, public DefaultPmEventHandler, public NmEr
   ViewerSession& Session() { return m_session; }
   ViewerState& State() { return m_session.State(); }
   QLabel* StatusLine() const { return m_statusLine; }
+  FindBar* Find() const { return m_findBar; }
+
+  // The find bar opened in the status line's place (Ctrl+F, Find… in the list's menu), and
+  // closed again with the focus back in the list (Escape).
+  void OpenFind();
+  void CloseFind();
+  // Follow on or off (the list's menu, Ctrl+Shift+F, --follow before the start).
+  void SetFollow(bool on);
 
   // PmEventHandler: slots 0, 1, 2 and 6; the library's defaults for the others.
   void OnPmError(std::int32_t code) override;
@@ -59,10 +70,15 @@ class CMainFrame : public QMainWindow, public DefaultPmEventHandler, public NmEr
  private:
   void ShowErrorBox(const char* format, int code);
   void ShowStatus(const QString& text);
+  void AddListEntries();
+  void ScheduleDayTurn();
 
   NmAlarmLogSettings m_settings;
   ViewerSession m_session{m_settings};
   CKestrixViwer* m_view = nullptr;
   QLabel* m_statusLine = nullptr;
   QString m_statusText;
+  FindBar* m_findBar = nullptr;
+  FollowWatch* m_followWatch = nullptr;
+  QTimer* m_dayTurn = nullptr;
 };

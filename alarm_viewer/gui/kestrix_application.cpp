@@ -39,7 +39,7 @@ void ShowAndPaint(QWidget& window) {
 
 }  // namespace
 
-int RunKestrix(QApplication& application, const platform::LocalClock& clock) {
+int RunKestrix(QApplication& application, const platform::LocalClock& clock, bool follow) {
   platform::InstallQtMessageBoxPresenter();
   platform::InstallFacility(platform::MakeQtMessageFacility());
   const std::string unitParameter = UnitParameter(ProgramArguments(application));
@@ -47,6 +47,8 @@ int RunKestrix(QApplication& application, const platform::LocalClock& clock) {
   CMainFrame frame;
   QObject::connect(&frame, &CMainFrame::Closed, &application, &QApplication::quit,
                    Qt::QueuedConnection);
+  frame.Session().SetToday([&clock] { return clock.Now(); });
+  if (follow) frame.SetFollow(true);
   ShowAndPaint(frame);
 
   frame.StartUp(unitParameter, clock.Now());

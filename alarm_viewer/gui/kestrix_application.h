@@ -8,6 +8,8 @@
 
 class QApplication;
 
-// The program's exit status. The clock gives the day read at the start.
+// The program's exit status. The clock gives the day read at the start and the day that follow
+// follows; with `follow` the viewer follows today's log from the start.
 int RunKestrix(QApplication& application,
-               const platform::LocalClock& clock = platform::SystemLocalClock());
+               const platform::LocalClock& clock = platform::SystemLocalClock(),
+               bool follow = false);

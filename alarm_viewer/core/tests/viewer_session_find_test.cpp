@@ -139,10 +139,10 @@ TEST_F(ViewerSessionFindTest, FindsFromTheSelectedRowAndPagesToTheMatch) {
   m_session.Scroll(kScrollBottom, 0);
   m_session.FindNext(19);
   EXPECT_EQ(SelectedText(), TextOf(0));
-  EXPECT_EQ(m_find.text, "match 1 of 10 (wrapped to the top)");
+  EXPECT_EQ(m_find.text, "match 1 of 10 (wrapped)");
   m_session.FindPrevious(m_display.selectedRow);
   EXPECT_EQ(SelectedText(), TextOf(90));
-  EXPECT_EQ(m_find.text, "match 10 of 10 (wrapped to the bottom)");
+  EXPECT_EQ(m_find.text, "match 10 of 10 (wrapped)");
 }
 
 TEST_F(ViewerSessionFindTest, MatchCaseRegularExpressionsAndNoMatch) {
@@ -215,7 +215,7 @@ TEST_F(ViewerSessionFindTest, FollowAddsAppendedAlarmsAtTheEndOrBelowTheView) {
   EXPECT_NE(m_display.status.find("following"), std::string::npos);
   EXPECT_EQ(SelectedText(), TextOf(29));
   FindAndCount("Port", {}, 19);
-  EXPECT_EQ(m_find.text, "match 1 of 3 (wrapped to the top)");
+  EXPECT_EQ(m_find.text, "match 1 of 3 (wrapped)");
 
   // The selection on the last alarm: the view stays at the end. A line without its LF waits.
   m_session.Scroll(kScrollBottom, 0);
@@ -224,7 +224,7 @@ TEST_F(ViewerSessionFindTest, FollowAddsAppendedAlarmsAtTheEndOrBelowTheView) {
   EXPECT_EQ(m_display.countLabel, "35  Alarms");
   EXPECT_EQ(SelectedText(), TextOf(34));
   EXPECT_EQ(m_display.thumb, 15);
-  EXPECT_EQ(m_find.text, "match 1 of 4 (wrapped to the top)");
+  EXPECT_EQ(m_find.text, "match 1 of 4 (wrapped)");
   Append("own\tE\r\n");
   m_session.FileNews(19);
   EXPECT_EQ(SelectedText(), "Port 035 down");
