@@ -199,8 +199,8 @@ TEST(MessageRoundTrip, NetworkManagerReplies) {
   const NmListUnitsReply unit{
       true, NmUnitEntry{3, "NODE1", "10.0.0.1", "FRAD", "GW", 2, {16, 17, 18, 19, -1}, 1}};
   CheckReply("a unit", unit,
-             Cat({Flag(true), Int(3), Str("NODE1"), Str("10.0.0.1"), Str("FRAD"), Str("GW"),
-                  Int(2), Int(16), Int(17), Int(18), Int(19), Int(-1), Int(1)}));
+             Cat({Flag(true), Int(3), Str("NODE1"), Str("10.0.0.1"), Str("FRAD"), Str("GW"), Int(2),
+                  Int(16), Int(17), Int(18), Int(19), Int(-1), Int(1)}));
 }
 
 TEST(MessageRoundTrip, UnitNameAloneLeavesTheAttributesUnread) {
@@ -230,8 +230,7 @@ TEST(MessageRoundTrip, ProcessManagerRequests) {
   CheckRequest("procedure 4", PmProcedure4Request{5001}, Cat({Int(4), Word16(5001)}));
   CheckRequest("start", PmStartProgramRequest{"Windows", viewer, "-u NODE1"},
                Cat({Int(7), Str("Windows"), viewerBytes, Str("-u NODE1")}));
-  CheckRequest("event id", PmGetEventIdRequest{"wm_CloseNow"},
-               Cat({Int(12), Str("wm_CloseNow")}));
+  CheckRequest("event id", PmGetEventIdRequest{"wm_CloseNow"}, Cat({Int(12), Str("wm_CloseNow")}));
   CheckRequest("procedure 13", PmProcedure13Request{-3}, Cat({Int(13), Int(-3)}));
   CheckRequest("find window", PmFindWindowRequest{26, "kestrix"},
                Cat({Int(14), Int(26), Str("kestrix")}));
@@ -239,8 +238,8 @@ TEST(MessageRoundTrip, ProcessManagerRequests) {
                Cat({Int(15), viewerBytes, Str("")}));
   const Bytes fields = Cat({Int(1), Str("x")});
   const Bytes sendHead = Cat({Int(1000), Int(26), Str("wm_Launch32")});
-  CheckRequest("send event", PmSendEventRequest{26, "wm_Launch32", fields},
-               Cat({sendHead, fields}), sendHead.size());
+  CheckRequest("send event", PmSendEventRequest{26, "wm_Launch32", fields}, Cat({sendHead, fields}),
+               sendHead.size());
   CheckRequest("send event without fields", PmSendEventRequest{26, "wm_CloseNow", {}},
                Cat({Int(1000), Int(26), Str("wm_CloseNow")}));
   CheckRequest("registered count", PmRegisteredCountRequest{26}, Cat({Int(1001), Int(26)}));
