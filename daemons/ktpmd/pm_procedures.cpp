@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "daemons/ktpmd/event_ids.h"
+#include "platform/process_identity.h"
 
 namespace ktpmd {
 namespace {
@@ -29,6 +30,14 @@ std::int32_t Register(PmState& state, ConnectionId connection, MessageReader& ar
   registration.extra1 = request.program.extra1;
   registration.extra2 = request.program.extra2;
   registration.eventPort = request.eventPort;
+  if (state.peerProcess) {
+    if (const std::optional<pid_t> process = state.peerProcess(connection)) {
+      if (const auto start = platform::ProcessStartTime(*process)) {
+        registration.process = *process;
+        registration.processStart = *start;
+      }
+    }
+  }
   state.registry.Register(connection, std::move(registration));
   Answer(results, protocol::PmFlagReply{true});
   return kResultSuccess;
@@ -70,6 +79,7 @@ std::int32_t SendEvent(PmState& state, MessageReader& arguments, ReplyWriter& re
     return kPmResultEventTooLarge;
   }
   std::int32_t sent = 0;
+  state.registry.DropEndedProcesses();
   for (const Registration& registration : state.registry.OfProgram(request.programNumber)) {
     if (state.sender.Send(registration.eventPort, datagram)) ++sent;
   }
@@ -81,6 +91,7 @@ std::int32_t RegisteredCount(PmState& state, MessageReader& arguments, ReplyWrit
   protocol::PmRegisteredCountRequest request;
   if (!protocol::Decode(arguments, request)) return kResultShortRequest;
   protocol::PmRegisteredCountReply reply;
+  state.registry.DropEndedProcesses();
   for (const Registration& registration : state.registry.OfProgram(request.programNumber))
     reply.eventPorts.push_back(registration.eventPort);
   Answer(results, reply);
