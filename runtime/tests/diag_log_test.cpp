@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "testing/temp_directory.h"
 #include "testing/text_files.h"
@@ -181,6 +185,74 @@ TEST_F(DiagLogTest, SilentBeforeInit) {
         std::exit(silent ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The log's seams: a fixed clock and a file access that records what the log asks of it.
+class FixedClock final : public platform::LocalClock {
+ public:
+  std::tm Now() const override {
+    std::tm time{};
+    time.tm_hour = 12;
+    time.tm_min = 34;
+    time.tm_sec = 56;
+    return time;
+  }
+};
+
+class RecordingLogFiles final : public platform::LogFiles {
+ public:
+  explicit RecordingLogFiles(std::optional<std::int64_t> size) : m_size(size) {}
+  void CreateIfMissing(const std::string& path) override { m_calls.push_back("create " + path); }
+  std::optional<std::int64_t> AppendableSize(const std::string&) override { return m_size; }
+  bool Append(const std::string& path, const char* bytes, std::size_t length) override {
+    m_calls.push_back("append " + path + " " + std::string(bytes, length));
+    return true;
+  }
+  void Remove(const std::string& path) override { m_calls.push_back("remove " + path); }
+  void Rename(const std::string& from, const std::string& to) override {
+    m_calls.push_back("rename " + from + " " + to);
+  }
+  const std::vector<std::string>& Calls() const { return m_calls; }
+
+ private:
+  std::optional<std::int64_t> m_size;
+  std::vector<std::string> m_calls;
+};
+
+class DiagLogSeamTest : public DiagLogTest {
+ protected:
+  // The log goes back to the real files and clock before the fakes go.
+  void TearDown() override {
+    LogInit("cp.log", nullptr, 500000, 0);
+    DiagLogTest::TearDown();
+  }
+};
+
+TEST_F(DiagLogSeamTest, TimeOfDayComesFromTheClock) {
+  const FixedClock clock;
+  LogInit("cp.log", nullptr, 500000, 1, platform::SystemLogFiles(), clock);
+  LogMessage(0, "noon");
+  EXPECT_EQ(ReadAll(LogFile()), "12:34:56 | noon\r\n");
+}
+
+TEST_F(DiagLogSeamTest, FilePastItsLimitIsRenamedAwayBeforeTheLine) {
+  RecordingLogFiles files(101);
+  const FixedClock clock;
+  LogInit("cp.log", nullptr, 100, 0, files, clock);
+  LogMessage(0, "next");
+  const std::string path = LogFile().string();
+  const std::string old = LogFile("cp.old").string();
+  EXPECT_THAT(files.Calls(), ::testing::ElementsAre("create " + path, "remove " + old,
+                                                    "rename " + path + " " + old, "create " + path,
+                                                    "append " + path + " 12:34:56 | next\r\n"));
+}
+
+TEST_F(DiagLogSeamTest, FileThatCannotBeAppendedToLosesTheLineAndIsNotRolledOver) {
+  RecordingLogFiles files(std::nullopt);
+  LogInit("cp.log", nullptr, 100, 1, files);
+  LogMessage(0, "lost");
+  const std::string path = LogFile().string();
+  EXPECT_THAT(files.Calls(), ::testing::ElementsAre("remove " + path, "create " + path));
 }
 
 }  // namespace
