@@ -232,7 +232,7 @@ TEST_F(DiagLogSeamTest, TimeOfDayComesFromTheClock) {
   const FixedClock clock;
   LogInit("cp.log", nullptr, 500000, 1, platform::SystemLogFiles(), clock);
   LogMessage(0, "noon");
-  EXPECT_EQ(ReadAll(LogFile()), "12:34:56 | noon\r\n");
+  EXPECT_EQ(kt_testing::ReadTextFile(LogFile()), "12:34:56 | noon\r\n");
 }
 
 TEST_F(DiagLogSeamTest, FilePastItsLimitIsRenamedAwayBeforeTheLine) {
