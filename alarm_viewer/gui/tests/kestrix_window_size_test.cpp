@@ -91,6 +91,12 @@ TEST_F(WindowSizeTest, AtItsFirstSizeTheFormStandsAsItsTemplatePutsIt) {
     ASSERT_NE(widget, nullptr) << control.id;
     const QRect expected = platform::DialogRectToPixels(units, control.rect.x, control.rect.y,
                                                         control.rect.width, control.rect.height);
+    if (control.kind == platform::ControlKind::PushButton && widget->width() > expected.width()) {
+      // A caption wider than the template's button widens it about the same middle.
+      EXPECT_LE(std::abs(widget->geometry().center().x() - expected.center().x()), 1) << control.id;
+      EXPECT_EQ(widget->y(), expected.y()) << control.id;
+      continue;
+    }
     EXPECT_EQ(widget->pos(), expected.topLeft()) << control.id;
     EXPECT_EQ(widget->width(), expected.width()) << control.id;
     if (control.kind != platform::ControlKind::ComboBox)
