@@ -210,6 +210,7 @@ TEST_F(WindowSizeTest, TheListsCutRowsReadWholeOnTheScreen) {
   // The whole alarm in its box.
   QTest::keyClick(List(), Qt::Key_Return);
   AlarmDetailBox* box = View()->ListActions()->DetailBox();
+  ASSERT_NE(box, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return box->isVisible(); }));
   box->move(m_frame->x() + 60, m_frame->y() + 160);
   QTest::qWait(300);
