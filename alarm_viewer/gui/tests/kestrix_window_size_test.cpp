@@ -91,14 +91,16 @@ TEST_F(WindowSizeTest, AtItsFirstSizeTheFormStandsAsItsTemplatePutsIt) {
     ASSERT_NE(widget, nullptr) << control.id;
     const QRect expected = platform::DialogRectToPixels(units, control.rect.x, control.rect.y,
                                                         control.rect.width, control.rect.height);
-    if (control.kind == platform::ControlKind::PushButton && widget->width() > expected.width()) {
-      // A caption wider than the template's button widens it about the same middle.
-      EXPECT_LE(std::abs(widget->geometry().center().x() - expected.center().x()), 1) << control.id;
+    if (control.kind == platform::ControlKind::PushButton) {
+      // A button whose caption the screen's font draws wider than the template's grows on both
+      // sides of its place.
+      EXPECT_EQ(widget->geometry().center().x(), expected.center().x()) << control.id;
       EXPECT_EQ(widget->y(), expected.y()) << control.id;
-      continue;
+      EXPECT_GE(widget->width(), expected.width()) << control.id;
+    } else {
+      EXPECT_EQ(widget->pos(), expected.topLeft()) << control.id;
+      EXPECT_EQ(widget->width(), expected.width()) << control.id;
     }
-    EXPECT_EQ(widget->pos(), expected.topLeft()) << control.id;
-    EXPECT_EQ(widget->width(), expected.width()) << control.id;
     if (control.kind != platform::ControlKind::ComboBox)
       EXPECT_EQ(widget->height(), expected.height()) << control.id;
   }
@@ -210,7 +212,6 @@ TEST_F(WindowSizeTest, TheListsCutRowsReadWholeOnTheScreen) {
   // The whole alarm in its box.
   QTest::keyClick(List(), Qt::Key_Return);
   AlarmDetailBox* box = View()->ListActions()->DetailBox();
-  ASSERT_NE(box, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return box->isVisible(); }));
   box->move(m_frame->x() + 60, m_frame->y() + 160);
   QTest::qWait(300);

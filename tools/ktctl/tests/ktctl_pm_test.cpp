@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "daemons/server/reply_writer.h"
-#include "runtime/pm_protocol.h"
+#include "protocol/pm_protocol.h"
 #include "testing/child_process.h"
 #include "testing/daemon_process.h"
 #include "testing/raw_client.h"
@@ -166,6 +166,33 @@ TEST_F(KtctlPmTest, AListenerPrintsTheEventsSentToItsProgramAndEndsOnCloseNow) {
             "OnCloseNow\n");
   // The listener's connection is gone, and its registration with it.
   EXPECT_TRUE(WaitForRegistrations(26, 0).empty());
+}
+
+// ktpmd killed with SIGKILL between a registration and a send: the daemon started again restores
+// the registration from its registry file, so the event reaches the listener, which has noticed
+// the lost connection and said so, and goes on listening. A restored registration goes once its
+// process has ended.
+TEST_F(KtctlPmTest, ARegistrationSurvivesAKilledDaemonAndTheListenerSaysItLostTheConnection) {
+  StartDaemon();
+  Listener listener(m_dir, 26);
+  ASSERT_TRUE(listener.Started());
+  const std::vector<std::uint16_t> ports = WaitForRegistrations(26, 1);
+  ASSERT_EQ(ports.size(), 1u) << listener.Err();
+  ASSERT_TRUE(listener.WaitForErrorOutput("on event port " + std::to_string(ports[0])));
+
+  m_daemon.Kill();
+  EXPECT_TRUE(listener.WaitForErrorOutput("ktctl: lost the connection to ktpmd; still listening"))
+      << listener.Err();
+  StartDaemon();
+  EXPECT_EQ(RegisteredPorts(26), ports);
+  EXPECT_EQ(Output({"pm", "send-event", "26", "wm_ShowUnit", "A2"}), "1\n");
+  EXPECT_TRUE(listener.WaitForOutput("OnShowUnit A2\n")) << listener.Out();
+  EXPECT_EQ(Output({"pm", "send-event", "26", "wm_CloseNow"}), "1\n");
+  EXPECT_EQ(listener.Wait(), 0);
+  EXPECT_EQ(listener.Out(), "OnShowUnit A2\nOnCloseNow\n");
+  // Nobody listens on that port any more: nothing is sent there.
+  EXPECT_EQ(Output({"pm", "send-event", "26", "wm_ShowUnit", "A3"}), "0\n");
+  EXPECT_TRUE(RegisteredPorts(26).empty());
 }
 
 TEST_F(KtctlPmTest, AListenerEndsWhenSignalled) {
