@@ -117,6 +117,10 @@ void CKestrixViwer::BuildForm() {
   auto* exit = FindControlAs<QPushButton>(form, form_control::kExit);
 
   m_countLabel->hide();
+  // The screen shows no caption for these three; a screen reader says these names.
+  platform::SetSpokenName(m_dayBox, QStringLiteral("Day"));
+  platform::SetSpokenName(m_list, QStringLiteral("Alarms"));
+  platform::SetSpokenName(m_pager, QStringLiteral("Page"));
 
   m_list->setColumnCount(static_cast<int>(std::size(kListColumns)));
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -125,6 +129,8 @@ void CKestrixViwer::BuildForm() {
   m_list->setShowGrid(false);
   m_list->setWordWrap(false);
   m_list->setCornerButtonEnabled(false);
+  // Tab moves on to the next control; the arrow keys move in the list.
+  m_list->setTabKeyNavigation(false);
   // The pager is the only way through the records: the list never holds more than it shows.
   m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_list->verticalHeader()->hide();
@@ -191,8 +197,15 @@ void CKestrixViwer::AddRow(std::int64_t row, const AlarmRecord& record) {
   const int at = static_cast<int>(row);
   m_list->insertRow(at);
   const std::string_view fields[] = {record.time, record.unit, record.text, record.element};
-  for (int column = 0; column < static_cast<int>(std::size(fields)); ++column)
-    m_list->setItem(at, column, new QTableWidgetItem(FromLog(CellText(fields[column]))));
+  QString spoken;
+  for (int column = 0; column < static_cast<int>(std::size(fields)); ++column) {
+    const QString text = FromLog(CellText(fields[column]));
+    m_list->setItem(at, column, new QTableWidgetItem(text));
+    if (column > 0) spoken += QStringLiteral(", ");
+    spoken += QString::fromLatin1(kListColumns[column].heading) + u' ' + text;
+  }
+  // The row's first cell, which has the focus as the row is selected, reads the whole row.
+  m_list->item(at, 0)->setData(Qt::AccessibleTextRole, spoken);
 }
 
 int CKestrixViwer::ListRowHeight() const {

@@ -10,11 +10,15 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QWidget>
+#include <cmath>
 
+#include "platform/qt/accessible_interfaces.h"
 #include "platform/qt/dialog_units.h"
-#include "platform/qt/radio_button_accessible.h"
+#include "platform/qt/focus_marking.h"
 #include "platform/template_captions.h"
 
 namespace platform {
@@ -80,6 +84,23 @@ QWidget* MakeStandardControl(const DialogControl& control, QWidget* parent) {
   return nullptr;
 }
 
+// A push button at least as wide as its caption needs (the style's margins and frame included):
+// where a font is wider than the template's, the button grows on both sides of its place.
+void WidenToCaption(QPushButton* button) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  const QStyle* style = button->style();
+  const int chrome = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
+                     2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+  const QString shown = QString::fromStdString(ShownText(button->text().toStdString()));
+  const int needed =
+      static_cast<int>(std::ceil(QFontMetricsF(button->font()).horizontalAdvance(shown))) + chrome;
+  const int missing = needed - button->width();
+  if (missing <= 0) return;
+  const QRect place = button->geometry();
+  button->setGeometry(place.x() - missing / 2, place.y(), needed, place.height());
+}
+
 void Place(QWidget* widget, const DialogControl& control, const DialogBaseUnits& units) {
   if (control.rect.Empty()) return;
   const DialogRect& rect = control.rect;
@@ -88,6 +109,17 @@ void Place(QWidget* widget, const DialogControl& control, const DialogBaseUnits&
   // as high as its font makes it.
   if (control.kind == ControlKind::ComboBox)
     widget->resize(widget->width(), widget->sizeHint().height());
+  if (auto* button = qobject_cast<QPushButton*>(widget)) WidenToCaption(button);
+}
+
+// The field and the list of a composite control are reached one by one: each has its name.
+void NameParts(QWidget* composite) {
+  for (QWidget* part : composite->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (part->isWindow() || part->focusPolicy() == Qt::NoFocus) continue;
+    if (part->accessibleName().isEmpty()) part->setAccessibleName(composite->accessibleName());
+    if (part->accessibleDescription().isEmpty())
+      part->setAccessibleDescription(composite->accessibleDescription());
+  }
 }
 
 void NameForScreenReaders(const std::vector<QWidget*>& widgets, const DialogTemplate& dialog) {
@@ -97,12 +129,17 @@ void NameForScreenReaders(const std::vector<QWidget*>& widgets, const DialogTemp
     if (widget == nullptr || !IsOperable(dialog.controls[row].kind)) continue;
     const ControlCaptions& caption = captions[row];
     if (caption.label >= 0) {
-      if (auto* label = qobject_cast<QLabel*>(widgets[caption.label])) label->setBuddy(widget);
+      if (auto* label = qobject_cast<QLabel*>(widgets[caption.label])) {
+        // A label with a buddy reads "&" as Qt reads it in a button: the template's own text.
+        label->setText(FromTemplate(dialog.controls[caption.label].caption));
+        label->setBuddy(widget);
+      }
     }
     if (!caption.name.empty() && widget->accessibleName().isEmpty())
       widget->setAccessibleName(QString::fromStdString(caption.name));
     if (!caption.description.empty() && caption.description != caption.name)
       widget->setAccessibleDescription(QString::fromStdString(caption.description));
+    if (dialog.controls[row].kind == ControlKind::SimpleComboBox) NameParts(widget);
   }
 }
 
@@ -128,7 +165,8 @@ DialogBaseUnits SetUpTemplateForm(QWidget* form, const DialogTemplate& dialog) {
 std::vector<QWidget*> CreateTemplateControls(QWidget* parent, const DialogTemplate& dialog,
                                              const DialogBaseUnits& units,
                                              const ControlMaker& maker) {
-  InstallRadioButtonAccessible();
+  InstallAccessibleInterfaces();
+  MarkFocusAlways();
   std::vector<QWidget*> widgets;
   widgets.reserve(dialog.controls.size());
   std::vector<QWidget*> groups;

@@ -72,6 +72,8 @@ class CPropertyPage : public QWidget, public SettingsPage {
   QWidget* Control(int control) const;
 
   QSize sizeHint() const override;
+  // A page is never smaller than its template.
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   // Runs once, right after the controls are created.
