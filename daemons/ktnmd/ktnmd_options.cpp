@@ -25,7 +25,8 @@ ParsedOptions ParseNmdOptions(int argc, const char* const* argv) {
   app.add_option("--port", options.port, "the TCP port on 127.0.0.1 (0: any free port)")
       ->check(CLI::Range(0, 65535));
   app.add_option("--install-dir", options.installDirectory,
-                 "the installation directory that procedures 710 and 713 answer with")
+                 "the installation directory that procedures " + std::to_string(kNmQueryPath) +
+                     " and " + std::to_string(kNmGetInstallDir) + " answer with")
       ->capture_default_str();
   auto* import = app.add_option("--import", options.importPath,
                                 "a seed file of [section] key=value lines and [Unit:NAME] "

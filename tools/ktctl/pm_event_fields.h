@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "runtime/wire.h"
+#include "protocol/pm_events.h"
+#include "protocol/wire.h"
 
 namespace ktctl {
 
-enum class EventFieldKind { Int32, Int16, String, PackedName };
+using protocol::EventFieldKind;
 
 // The field kinds of a known event name; false for a name the dispatcher does not know.
 bool EventFieldKinds(const std::string& eventName, std::vector<EventFieldKind>& kinds);

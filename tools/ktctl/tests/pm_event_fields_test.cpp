@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/name_packing.h"
 #include "runtime/event_dispatcher.h"
-#include "runtime/name_packing.h"
 
 namespace ktctl {
 namespace {
