@@ -77,13 +77,12 @@ std::int32_t GetStringSetting(NmStore& store, MessageReader& arguments, ReplyWri
   return kResultSuccess;
 }
 
-std::int32_t QueryPath(const std::string& installDirectory, MessageReader& arguments,
+std::int32_t QueryPath(const std::string& helpDirectory, MessageReader& arguments,
                        ReplyWriter& results) {
   protocol::NmQueryPathRequest request;
   if (!protocol::Decode(arguments, request)) return kResultShortRequest;
   if (request.selector == kNmHelpDocumentSelector && IsPlainFileName(request.fileName)) {
-    Answer(results,
-           protocol::NmTextReply{WireSized(installDirectory + "help/" + request.fileName)});
+    Answer(results, protocol::NmTextReply{WireSized(helpDirectory + request.fileName)});
   } else {
     Answer(results, protocol::NmTextReply{});
   }
@@ -141,7 +140,7 @@ std::string InstallDirectoryWithSlash(std::string directory) {
 }
 
 void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
-                     const std::string& installDirectory) {
+                     const std::string& installDirectory, const std::string& helpDirectory) {
   NmStore* db = &store;
   dispatcher.Add(kNmGetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return GetIntSetting(*db, in, out);
@@ -149,10 +148,9 @@ void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
   dispatcher.Add(kNmGetStringSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return GetStringSetting(*db, in, out);
   });
-  dispatcher.Add(kNmQueryPath,
-                 [installDirectory](ConnectionId, MessageReader& in, ReplyWriter& out) {
-                   return QueryPath(installDirectory, in, out);
-                 });
+  dispatcher.Add(kNmQueryPath, [helpDirectory](ConnectionId, MessageReader& in, ReplyWriter& out) {
+    return QueryPath(helpDirectory, in, out);
+  });
   dispatcher.Add(kNmSetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return SetIntSetting(*db, in, out);
   });

@@ -8,7 +8,7 @@
 //   kNmGetStringSetting, read a text setting: section, key, default -> value. The stored text; a
 //       stored integer gives its decimal text; no stored value gives the default (not stored).
 //   kNmQueryPath, locate a file: selector, file name -> path. Selector 4 (a help document) gives
-//       <installation directory>help/<file name>. Other selectors, and a file name that is empty,
+//       <help directory><file name>. Other selectors, and a file name that is empty,
 //       "." or "..", or holds a "/" or a NUL byte (it would lead out of the help folder), give an
 //       empty path with result code 0.
 //   kNmSetIntSetting, store an integer setting: section, key, value -> true.
@@ -34,11 +34,11 @@
 
 namespace ktnmd {
 
-// `installDirectory` ends with "/". The store must outlive the dispatcher's use.
+// `installDirectory` and `helpDirectory` end with "/". The store must outlive the dispatcher's use.
 void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
-                     const std::string& installDirectory);
+                     const std::string& installDirectory, const std::string& helpDirectory);
 
-// The installation directory as given, with a "/" added when it does not end with one.
+// A directory as given, with a "/" added when it does not end with one.
 std::string InstallDirectoryWithSlash(std::string directory);
 
 }  // namespace ktnmd

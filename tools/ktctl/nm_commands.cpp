@@ -57,15 +57,10 @@ CLI::App* AddSettingPositionals(CLI::App* command, NmArguments& arguments) {
   return command;
 }
 
-}  // namespace
+using SharedArguments = std::shared_ptr<NmArguments>;
 
-void AddNmCommands(CLI::App& app, CommandContext& context) {
-  CLI::App* nm = app.add_subcommand("nm", "talk to the network manager ktnmd");
-  nm->require_subcommand(1);
-  nm->fallthrough();
-  // The callbacks run after parsing, when the arguments are complete; they outlive this call.
-  auto arguments = std::make_shared<NmArguments>();
-
+// get-int and get-string: a setting read, or its DEFAULT.
+void AddSettingReads(CLI::App* nm, CommandContext& context, const SharedArguments& arguments) {
   CLI::App* getInt = AddSettingPositionals(
       nm->add_subcommand(
           "get-int", Help("print an integer setting", kNmGetIntSetting, ", or DEFAULT when none")),
@@ -103,7 +98,10 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       return PrintAfterCall(buffer.data());
     };
   });
+}
 
+// set-int and set-string: a setting stored.
+void AddSettingWrites(CLI::App* nm, CommandContext& context, const SharedArguments& arguments) {
   CLI::App* setInt = AddSettingPositionals(
       nm->add_subcommand(
           "set-int", Help("store an integer setting", kNmSetIntSetting, "; prints true or false")),
@@ -131,7 +129,10 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       return PrintAfterCall(stored ? "true" : "false");
     };
   });
+}
 
+// query-path and install-dir: the places ktnmd names.
+void AddPathQueries(CLI::App* nm, CommandContext& context, const SharedArguments& arguments) {
   CLI::App* queryPath = nm->add_subcommand(
       "query-path", Help("print the location of a file", kNmQueryPath, "; selector 4: help"));
   queryPath->add_option("SELECTOR", arguments->integer, "the kind of file")
@@ -155,7 +156,10 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       return PrintAfterCall(directory.data());
     };
   });
+}
 
+// units: the configured units' names.
+void AddUnitList(CLI::App* nm, CommandContext& context) {
   CLI::App* units =
       nm->add_subcommand("units", Help("print the configured units, one a line", kNmListUnits, ""));
   units->callback([&context] {
@@ -164,8 +168,22 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       return StatusAfterCall();
     };
   });
+}
 
-  for (CLI::App* command : {getInt, getString, setInt, setString, queryPath, installDir, units})
+}  // namespace
+
+void AddNmCommands(CLI::App& app, CommandContext& context) {
+  CLI::App* nm = app.add_subcommand("nm", "talk to the network manager ktnmd");
+  nm->require_subcommand(1);
+  nm->fallthrough();
+  // The callbacks run after parsing, when the arguments are complete; they outlive this call.
+  const auto arguments = std::make_shared<NmArguments>();
+  AddSettingReads(nm, context, arguments);
+  AddSettingWrites(nm, context, arguments);
+  AddPathQueries(nm, context, arguments);
+  AddUnitList(nm, context);
+  // ktctl's own options (--log-level) may follow a subcommand's words.
+  for (CLI::App* command : nm->get_subcommands([](CLI::App*) { return true; }))
     command->fallthrough();
 }
 

@@ -33,8 +33,12 @@ bool WriteEventFields(const std::string& eventName, const std::vector<std::strin
                       MessageWriter& request, std::string* error) {
   std::vector<EventFieldKind> kinds;
   if (!EventFieldKinds(eventName, kinds)) {
-    if (texts.empty()) return true;
-    *error = "the fields of " + eventName + " are not known; send it without fields";
+    // No program's dispatcher would hand it to a handler.
+    *error = "unknown event " + eventName + "; the events are:";
+    for (int entry = 1; entry <= kEventEntryCount; ++entry) {
+      *error += entry == 1 ? " " : ", ";
+      *error += protocol::EventName(entry);
+    }
     return false;
   }
   if (texts.size() > kinds.size()) {
