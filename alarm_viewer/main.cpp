@@ -7,6 +7,7 @@
 #include "alarm_viewer/core/viewer_command_line.h"
 #include "alarm_viewer/gui/kestrix_application.h"
 #include "platform/argument_vector.h"
+#include "platform/qt/application_identity.h"
 #include "platform/qt/application_start.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     return *status;
   platform::ArgumentVector qtArguments(argv[0], words.rest);
   const auto application = platform::MakeApplicationOrExit(kViewerProgramName, qtArguments);
+  platform::SetApplicationIdentity(QString::fromUtf8(kViewerProgramName));
   return RunKestrix(*application);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/argument_vector.h"
 #include "platform/message_facility.h"
+#include "platform/qt/application_identity.h"
 #include "platform/qt/application_start.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_message_facility.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     return *status;
   platform::ArgumentVector qtArguments(argv[0], words.rest);
   const auto application = platform::MakeApplicationOrExit(kEditorProgramName, qtArguments);
+  platform::SetApplicationIdentity(QString::fromUtf8(kEditorProgramName));
   platform::InstallFacility(platform::MakeQtMessageFacility());
   platform::InstallQtMessageBoxPresenter();
 
