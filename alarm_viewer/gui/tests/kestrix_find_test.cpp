@@ -104,6 +104,16 @@ TEST_F(FindTest, OnlyMatchingListsTheMatchesAndTheCountLabelCountsThem) {
   EXPECT_EQ(Pager()->value(), RowTexts().front() == "Port 102" ? 0 : Pager()->maximum());
   EXPECT_TRUE(m_frame->StatusLine()->toolTip().contains(QStringLiteral("text filter on")));
   Picture("text-filter");
+  // The list pages over the matches as over any listing.
+  QTest::keyClick(Bar()->Query(), Qt::Key_Escape);
+  Key(Qt::Key_Home);  // the page refilled, no row is selected: Down selects the first
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(SelectedText(), QStringLiteral("Port 105"));
+  Key(Qt::Key_End);
+  for (int row = 0; row < 40; ++row) Key(Qt::Key_Down);
+  EXPECT_EQ(SelectedText(), QStringLiteral("Port 198"));
+  m_frame->OpenFind();
   QTest::keyClick(Bar()->Query(), Qt::Key_O, Qt::AltModifier);
   // A button's key clicks it a moment later, as a click shows it pressed.
   EXPECT_TRUE(WaitUntil([&] { return Label("65535") == QStringLiteral("300  Alarms"); }))
