@@ -132,9 +132,10 @@ TEST_F(ListReadingTest, TheContextMenuOffersCopyShowAlarmAndRefreshWithTheirShor
     MenuAction(menu, "copy")->trigger();
   });
   QTest::keyClick(List(), Qt::Key_F10, Qt::ShiftModifier);
-  EXPECT_EQ(texts, (QStringList{"&Copy", "&Show Alarm", "Re&fresh"}));
+  EXPECT_EQ(texts, (QStringList{"&Copy", "&Show Alarm", "Re&fresh", "F&ind\u2026", "F&ollow"}));
   EXPECT_EQ(shortcuts, (QList<QKeySequence>{QKeySequence::Copy, QKeySequence(Qt::Key_Return),
-                                            QKeySequence(Qt::Key_F5)}));
+                                            QKeySequence(Qt::Key_F5), QKeySequence::Find,
+                                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}));
   // The form's buttons keep their mnemonics.
   for (const QKeySequence& shortcut : shortcuts)
     for (const char* taken : {"Alt+P", "Alt+R", "Alt+E"})

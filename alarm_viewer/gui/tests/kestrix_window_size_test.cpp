@@ -204,7 +204,8 @@ TEST_F(WindowSizeTest, TheListsCutRowsReadWholeOnTheScreen) {
   timer->start(20);
   QTest::keyClick(List(), Qt::Key_F10, Qt::ShiftModifier);
   delete timer;
-  EXPECT_EQ(entries, (QStringList{"&Copy\tCtrl+C", "&Show Alarm\tReturn", "Re&fresh\tF5"}));
+  EXPECT_EQ(entries, (QStringList{"&Copy\tCtrl+C", "&Show Alarm\tReturn", "Re&fresh\tF5",
+                                  "F&ind\u2026\tCtrl+F", "F&ollow\tCtrl+Shift+F"}));
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
             AlarmLine("10:00:01", "NODE1", longText, "P7"));
 
