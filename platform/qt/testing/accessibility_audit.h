@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QWidget>
 #include <set>
 #include <string>
@@ -147,6 +148,8 @@ inline void CheckMnemonic(const QWidget* widget, AccessibilityAudit& audit) {
 }
 
 inline void CheckOverlaps(const QWidget* container, AccessibilityAudit& audit) {
+  // A tab widget lays its bar over the edge of its pages' frame on purpose.
+  if (qobject_cast<const QTabWidget*>(container) != nullptr) return;
   std::vector<const QWidget*> placed;
   for (const QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (child->isWindow() || !child->isVisible() || qobject_cast<const QGroupBox*>(child)) continue;
