@@ -20,10 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/screenshot.h"
+#include "platform/qt/template_control.h"
 #include "platform/testing/recorded_message_boxes.h"
 #include "settings_editor/core/page_table.h"
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/core/template_text.h"
 #include "settings_editor/core/testing/recording_store.h"
 #include "settings_editor/gui/testing/page_fixture.h"
@@ -226,6 +229,31 @@ TEST_F(PropertyPageTest, NothingOverlapsLeavesThePageOrCutsACaption) {
     }
     EXPECT_TRUE(platform::WriteScreenshot(
         &page, QDir(pictures).filePath(QStringLiteral("page%1.png").arg(number)).toStdString()));
+    page.hide();
+  }
+}
+
+TEST_F(PropertyPageTest, EveryControlStandsWhereItsTemplateRowPutsIt) {
+  for (int number = 0; number < kPageCount; ++number) {
+    CPropertyPage& page = Shown(number);
+    const platform::DialogTemplate& dialog = kPageTemplates[number];
+    const platform::DialogBaseUnits units = platform::MeasureDialogBaseUnits(page.font());
+    EXPECT_EQ(page.sizeHint(), platform::TemplatePixelSize(units, dialog));
+    for (std::size_t row = 0; row < dialog.controls.size(); ++row) {
+      const platform::DialogControl& control = dialog.controls[row];
+      if (control.id == platform::kNoControlId || control.rect.Empty()) continue;
+      const QWidget* widget = page.Control(control.id);
+      ASSERT_NE(widget, nullptr) << control.id;
+      QRect placed = widget->geometry();
+      // A field with a spin control shares its rectangle with it.
+      const bool spinFollows = row + 1 < dialog.controls.size() &&
+                               dialog.controls[row + 1].kind == platform::ControlKind::Spin;
+      if (spinFollows)
+        placed = placed.united(page.Control(dialog.controls[row + 1].id)->geometry());
+      EXPECT_EQ(placed, platform::DialogRectToPixels(units, control.rect.x, control.rect.y,
+                                                     control.rect.width, control.rect.height))
+          << page.metaObject()->className() << " " << control.id;
+    }
     page.hide();
   }
 }
