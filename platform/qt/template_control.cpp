@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,25 @@ namespace {
 QString FromTemplate(const char* text) {
   return QString::fromUtf8(text != nullptr ? text : "");
 }
+
+// Alt and a letter is a mnemonic of the window: a drop-down list must not take it as the letter
+// of its keyboard search (the shortcut, where there is one, has run before the key arrives).
+class MnemonicKeysPassBy : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->modifiers() & Qt::AltModifier) && !key->text().isEmpty()) {
+        event->ignore();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 QWidget* MakeStandardControl(const DialogControl& control, QWidget* parent) {
   const QString caption = FromTemplate(control.caption);
@@ -71,8 +91,11 @@ QWidget* MakeStandardControl(const DialogControl& control, QWidget* parent) {
       if (control.Has(style::kDefault)) button->setDefault(true);
       return button;
     }
-    case ControlKind::ComboBox:
-      return new QComboBox(parent);
+    case ControlKind::ComboBox: {
+      auto* box = new QComboBox(parent);
+      box->installEventFilter(new MnemonicKeysPassBy(box));
+      return box;
+    }
     case ControlKind::ListView:
       return new QTableWidget(parent);
     case ControlKind::VerticalScrollBar:

@@ -153,6 +153,15 @@ TEST_F(AccessibilityTest, TheThreeMnemonicsWorkFromEveryControlOfTheForm) {
     }
   }
   EXPECT_EQ(dayBox->currentIndex(), day);
+  // Alt and a letter is a mnemonic, never a search for a day in the box.
+  dayBox->setFocus();
+  for (Qt::Key letter : {Qt::Key_S, Qt::Key_M, Qt::Key_T, Qt::Key_F, Qt::Key_W}) {
+    QTest::keyClick(dayBox, letter, Qt::AltModifier);
+    EXPECT_EQ(dayBox->currentIndex(), day) << QKeySequence(letter).toString().toStdString();
+  }
+  // Without Alt the letter still chooses a day, as the box's keyboard search does.
+  QTest::keyClick(dayBox, Qt::Key_S);
+  EXPECT_NE(dayBox->currentIndex(), day);
 }
 
 TEST_F(AccessibilityTest, TheFocusedControlIsAlwaysVisiblyMarked) {
