@@ -224,6 +224,7 @@ void RpcConnection::OnSocketEvent(int event) {
       break;
     case platform::kSocketClosed:
       m_receiveResult = RpcClosed;
+      m_peerClosed = true;
       // Between calls this is forgotten at the next call's start; the read that follows the
       // next send sees the close.
       m_readPending = true;
@@ -343,6 +344,7 @@ bool RpcConnection::ReadGaveBytes(ssize_t rc, int error, const char* checkpoint)
   if (rc == 0) {
     m_receiveResult = RpcClosed;
     m_streamEnded = true;
+    m_peerClosed = true;
   } else if (!WouldBlock(error)) {
     m_receiveResult = RecordFailure(SocketOperation::Recv, checkpoint, error);
   }

@@ -49,6 +49,9 @@ class RpcConnection {
 
   platform::WindowHandle Window() const { return m_window; }
   std::uint16_t LocalPort() const { return m_localPort; }
+  // The daemon has closed its end of the connection (a close notice came, or a read met the end
+  // of the stream): no request on it can be answered any more, and the client never reconnects.
+  bool PeerClosed() const { return m_peerClosed; }
   SocketOperation LastFailedOperation() const { return m_lastFailedOperation; }
   int LastSocketError() const { return m_lastSocketError; }
 
@@ -91,6 +94,8 @@ class RpcConnection {
   bool m_readPending = false;
   // A read found the daemon's end of the stream: no reply can come on this connection any more.
   bool m_streamEnded = false;
+  // Once set, stays set: see PeerClosed.
+  bool m_peerClosed = false;
   // A call of this connection is in its wait.
   bool m_callWaiting = false;
 };

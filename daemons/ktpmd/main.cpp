@@ -4,6 +4,7 @@
 
 #include "daemons/ktpmd/ktpmd_options.h"
 #include "daemons/ktpmd/pm_procedures.h"
+#include "daemons/ktpmd/registry_file.h"
 #include "daemons/server/daemon_server.h"
 #include "daemons/server/serving_sequence.h"
 
@@ -22,8 +23,29 @@ int main(int argc, char** argv) {
   daemons::ProcedureDispatcher dispatcher;
   ktpmd::AddPmProcedures(dispatcher, state);
   daemons::DaemonServer server(dispatcher);
-  // A registration lasts as long as the connection that made it.
+  // A registration lasts as long as the connection that made it (or, restored from the registry
+  // file, as long as its process).
   server.SetConnectionClosedCallback(
       [&state](daemons::ConnectionId connection) { state.registry.Forget(connection); });
-  return serving.Serve(server, options.port);
+  state.peerProcess = [&server](daemons::ConnectionId connection) {
+    return server.PeerProcess(connection);
+  };
+  // The registrations of the daemon before this one, whose programs still wait for events; from
+  // here on every change is written back. An orderly stop closes no connection through the
+  // registry, so the file keeps them for the next start too.
+  const auto restoreRegistrations = [&state, &serving](const std::string& locatorPath) {
+    const std::string registryPath = ktpmd::RegistryFilePath(locatorPath);
+    state.registry.SetChangeCallback(
+        [registryPath, &serving](const ktpmd::ProgramRegistry& registry) {
+          std::string writeError;
+          if (!ktpmd::WriteRegistryFile(registryPath, registry.Lasting(), &writeError))
+            serving.Log(writeError);
+        });
+    std::string readError;
+    state.registry.Restore(ktpmd::ReadRegistryFile(registryPath, &readError));
+    if (!readError.empty()) serving.Log("registry file refused: " + readError);
+    if (state.registry.Size() > 0)
+      serving.Log(std::to_string(state.registry.Size()) + " registrations restored");
+  };
+  return serving.Serve(server, options.port, {}, restoreRegistrations);
 }

@@ -5,6 +5,7 @@
 
 #include "daemons/ktpmd/event_ids.h"
 #include "daemons/server/request_fields.h"
+#include "platform/process_identity.h"
 
 namespace ktpmd {
 namespace {
@@ -40,6 +41,14 @@ std::int32_t Register(PmState& state, ConnectionId connection, MessageReader& ar
   registration.extra1 = program.extra1;
   registration.extra2 = program.extra2;
   registration.eventPort = port;
+  if (state.peerProcess) {
+    if (const std::optional<pid_t> process = state.peerProcess(connection)) {
+      if (const auto start = platform::ProcessStartTime(*process)) {
+        registration.process = *process;
+        registration.processStart = *start;
+      }
+    }
+  }
   state.registry.Register(connection, std::move(registration));
   results.PutBool(true);
   return kResultSuccess;
@@ -91,6 +100,7 @@ std::int32_t SendEvent(PmState& state, MessageReader& arguments, ReplyWriter& re
     return kPmResultEventTooLarge;
   }
   std::int32_t sent = 0;
+  state.registry.DropEndedProcesses();
   for (const Registration& registration : state.registry.OfProgram(programNumber)) {
     if (state.sender.Send(registration.eventPort, datagram)) ++sent;
   }
@@ -146,6 +156,7 @@ void AddPmProcedures(daemons::ProcedureDispatcher& dispatcher, PmState& state) {
       kPmRegisteredCount, [&state](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
         std::int32_t programNumber = 0;
         if (!arguments.GetInt32(programNumber)) return kResultShortRequest;
+        state.registry.DropEndedProcesses();
         const std::vector<Registration> registered = state.registry.OfProgram(programNumber);
         results.PutInt32(static_cast<std::int32_t>(registered.size()));
         for (const Registration& registration : registered)

@@ -3,7 +3,8 @@
 //
 //    2 (nothing) -> nothing.
 //    3 register: event port (int16), platform, program number, name, extra1, extra2 ->
-//      registered (true). Kept until the connection closes.
+//      registered (true). Kept until the connection closes, and across a restart of the daemon
+//      while the registering process runs.
 //    4 event port (int16) -> nothing; changes the port of the connection's registration.
 //    7 start: platform, program number, name, extra1, extra2, argument string -> handled (false)
 //      and the command line for the caller to run; an empty one for an unknown program.
@@ -24,7 +25,11 @@
 // Arguments that end early are answered with kResultShortRequest, as every procedure of the
 // daemons is.
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "daemons/ktpmd/event_sender.h"
 #include "daemons/ktpmd/program_registry.h"
@@ -38,6 +43,9 @@ struct PmState {
   ProgramRegistry registry;
   ProgramTable programs;
   EventSender sender;
+  // The process at the other end of a connection (its peer credentials), for registrations that
+  // outlive the daemon; nullopt when it cannot be told.
+  std::function<std::optional<pid_t>(daemons::ConnectionId)> peerProcess;
 };
 
 // The state must outlive the dispatcher's use.

@@ -1,28 +1,90 @@
 #include "daemons/ktpmd/program_registry.h"
 
+#include <algorithm>
+
+#include "platform/process_identity.h"
+
 namespace ktpmd {
 
+ProgramRegistry::ProgramRegistry()
+    : m_alive([](pid_t process, std::uint64_t start) {
+        return platform::ProcessStartTime(process) == start;
+      }) {}
+
 void ProgramRegistry::Register(daemons::ConnectionId connection, Registration registration) {
-  m_registrations[connection] = std::move(registration);
+  DropRestoredWithPort(registration.eventPort);
+  m_registrations[connection] = Entry{std::move(registration), m_nextSequence++};
+  Changed();
 }
 
 bool ProgramRegistry::SetEventPort(daemons::ConnectionId connection, std::uint16_t port) {
   const auto found = m_registrations.find(connection);
   if (found == m_registrations.end()) return false;
-  found->second.eventPort = port;
+  DropRestoredWithPort(port);
+  found->second.registration.eventPort = port;
+  found->second.sequence = m_nextSequence++;
+  Changed();
   return true;
 }
 
 void ProgramRegistry::Forget(daemons::ConnectionId connection) {
-  m_registrations.erase(connection);
+  if (m_registrations.erase(connection) != 0) Changed();
 }
 
 std::vector<Registration> ProgramRegistry::OfProgram(std::int32_t programNumber) const {
   std::vector<Registration> found;
-  for (const auto& [connection, registration] : m_registrations) {
-    if (registration.programNumber == programNumber) found.push_back(registration);
+  for (const Entry& entry : m_restored) {
+    if (entry.registration.programNumber == programNumber) found.push_back(entry.registration);
+  }
+  for (const auto& [connection, entry] : m_registrations) {
+    if (entry.registration.programNumber == programNumber) found.push_back(entry.registration);
   }
   return found;
+}
+
+void ProgramRegistry::Restore(const std::vector<Registration>& registrations) {
+  for (const Registration& registration : registrations) {
+    if (registration.process <= 0 || !m_alive(registration.process, registration.processStart))
+      continue;
+    DropRestoredWithPort(registration.eventPort);
+    m_restored.push_back(Entry{registration, m_nextSequence++});
+  }
+  Changed();
+}
+
+void ProgramRegistry::DropEndedProcesses() {
+  const auto ended = std::remove_if(m_restored.begin(), m_restored.end(), [this](const Entry& e) {
+    return !m_alive(e.registration.process, e.registration.processStart);
+  });
+  if (ended == m_restored.end()) return;
+  m_restored.erase(ended, m_restored.end());
+  Changed();
+}
+
+std::vector<Registration> ProgramRegistry::Lasting() const {
+  std::vector<const Entry*> entries;
+  for (const Entry& entry : m_restored) entries.push_back(&entry);
+  for (const auto& [connection, entry] : m_registrations) {
+    if (entry.registration.process > 0) entries.push_back(&entry);
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry* a, const Entry* b) { return a->sequence < b->sequence; });
+  std::vector<Registration> lasting;
+  for (const Entry* entry : entries) lasting.push_back(entry->registration);
+  return lasting;
+}
+
+bool ProgramRegistry::DropRestoredWithPort(std::uint16_t port) {
+  const auto taken = std::remove_if(m_restored.begin(), m_restored.end(), [port](const Entry& e) {
+    return e.registration.eventPort == port;
+  });
+  const bool dropped = taken != m_restored.end();
+  m_restored.erase(taken, m_restored.end());
+  return dropped;
+}
+
+void ProgramRegistry::Changed() {
+  if (m_onChange) m_onChange(*this);
 }
 
 }  // namespace ktpmd

@@ -13,6 +13,7 @@
 
 #include "daemons/server/reply_writer.h"
 #include "daemons/server/request_frame_reader.h"
+#include "platform/loopback_peer.h"
 #include "platform/sockets.h"
 
 namespace daemons {
@@ -153,6 +154,12 @@ std::optional<sockaddr_in> DaemonServer::PeerAddress(ConnectionId connection) co
   const auto it = m_connections.find(connection);
   if (it == m_connections.end()) return std::nullopt;
   return it->second->peer;
+}
+
+std::optional<pid_t> DaemonServer::PeerProcess(ConnectionId connection) const {
+  const auto it = m_connections.find(connection);
+  if (it == m_connections.end()) return std::nullopt;
+  return platform::LoopbackPeerProcess(it->second->fd);
 }
 
 void DaemonServer::CloseConnection(ConnectionId connection) {

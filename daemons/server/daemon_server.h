@@ -22,6 +22,7 @@
 
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
@@ -93,6 +94,9 @@ class DaemonServer {
   void SetConnectionClosedCallback(ConnectionCallback callback);
   // nullopt when the connection is no longer open.
   std::optional<sockaddr_in> PeerAddress(ConnectionId connection) const;
+  // The process at the other end of the connection (see platform/loopback_peer.h); nullopt
+  // when the connection is no longer open or the process cannot be found.
+  std::optional<pid_t> PeerProcess(ConnectionId connection) const;
   void CloseConnection(ConnectionId connection);
   std::size_t ConnectionCount() const { return m_connections.size(); }
   // From the descriptor limit when Listen ran; at least 1.

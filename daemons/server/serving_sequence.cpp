@@ -15,8 +15,9 @@ ServingSequence::ServingSequence(std::string daemonName, std::string locatorFile
   RaiseDescriptorLimit();
 }
 
-int ServingSequence::Serve(DaemonServer& server, std::uint16_t port,
-                           const std::function<void()>& beforeWithdraw) const {
+int ServingSequence::Serve(
+    DaemonServer& server, std::uint16_t port, const std::function<void()>& beforeWithdraw,
+    const std::function<void(const std::string& locatorPath)>& beforePublish) const {
   server.SetNoticeCallback([this](const std::string& text) { Log(text); });
   const LocatorClaim claim = ClaimLocatorFile(m_locatorFileName);
   if (!claim.claimed) return Fail(claim.error + "; not started");
@@ -25,6 +26,7 @@ int ServingSequence::Serve(DaemonServer& server, std::uint16_t port,
   std::string error;
   if (!server.Listen(port, &error)) return Fail("cannot listen: " + error);
   if (!server.RouteTerminationSignals(&error)) return Fail(error);
+  if (beforePublish) beforePublish(claim.path);
   PublishedLocatorFile locator;
   if (!locator.Publish(claim.path, server.Port(), &error)) return Fail(error);
   Log("serving on 127.0.0.1:" + std::to_string(server.Port()) + " (" + locator.Path() + ")");

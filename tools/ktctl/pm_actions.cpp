@@ -81,10 +81,20 @@ int PmListenAction(std::int32_t program, std::FILE* out, std::FILE* err) {
                  unsigned{PmSharedClient()->EventPort()});
     std::fflush(err);
     // The wait comes back now and then so that a signal, which brings no message, is seen.
+    bool lossReported = false;
     while (!printer.CloseNowReceived() && g_listenSignalled == 0) {
       platform::Facility().NestedWait(
           [&](bool) { return printer.CloseNowReceived() || g_listenSignalled != 0; },
           kSignalCheckInterval);
+      // The client never reconnects; a restarted ktpmd that restored the registration still
+      // sends events to the event port, so the listener says so and goes on listening.
+      if (!lossReported && PmSharedClient()->Connection().PeerClosed()) {
+        lossReported = true;
+        std::fprintf(err,
+                     "ktctl: lost the connection to ktpmd; still listening for events on port %u\n",
+                     unsigned{PmSharedClient()->EventPort()});
+        std::fflush(err);
+      }
     }
   } else {
     if (PmSharedClient() != nullptr) StatusOfLastResult(PmSharedClient()->LastResult(), err);

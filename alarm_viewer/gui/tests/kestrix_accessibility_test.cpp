@@ -98,12 +98,6 @@ TEST_F(AccessibilityTest, TheFormsControlsStandWhereTheTemplatePutsThem) {
       // Closed, the box is as high as its font makes it.
       EXPECT_EQ(widget->pos(), expected.topLeft()) << control.id;
       EXPECT_EQ(widget->width(), expected.width()) << control.id;
-    } else if (control.kind == platform::ControlKind::PushButton &&
-               widget->width() > expected.width()) {
-      // A caption wider than the template's button widens it about the same middle.
-      EXPECT_LE(std::abs(widget->geometry().center().x() - expected.center().x()), 1) << control.id;
-      EXPECT_EQ(widget->y(), expected.y()) << control.id;
-      EXPECT_EQ(widget->height(), expected.height()) << control.id;
     } else {
       EXPECT_EQ(widget->geometry(), expected) << control.id;
     }
@@ -206,7 +200,7 @@ TEST_F(AccessibilityTest, TheLevelDialogIsNamedAndWhole) {
 
 TEST_F(AccessibilityTest, TheUnitDialogsControlsAreNamedByTheirGroups) {
   Start("");
-  CUnitFilterDlg dialog(m_frame.get(), *m_frame);
+  CUnitFilterDlg dialog(m_frame.get(), m_frame->Session());
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Filled(); }));

@@ -11,12 +11,12 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "testing/child_process.h"
 #include "testing/daemon_process.h"
 #include "testing/temp_directory.h"
 #include "testing/text_files.h"
+#include "testing/wait_until.h"
 
 namespace {
 
@@ -72,10 +72,10 @@ TEST_P(KestrixHostileFilesTest, ShowsTheFirstPageWithinTwoSecondsAndEndsOnCloseN
   const auto start = Clock::now();
   ASSERT_TRUE(kestrix.Start({KT_KESTRIX_PATH}, environment, dir.File("kestrix.err")));
   struct stat info {};
-  while (::stat(shot.c_str(), &info) != 0 && Clock::now() - start < kFirstPageBound)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(::stat(shot.c_str(), &info), 0) << "no first page within 2 s\n"
-                                            << ReadTextFile(dir.File("kestrix.err"));
+  EXPECT_TRUE(kt_testing::WaitUntil([&] { return ::stat(shot.c_str(), &info) == 0; },
+                                    start + kFirstPageBound))
+      << "no first page within 2 s\n"
+      << ReadTextFile(dir.File("kestrix.err"));
 
   const auto closeNow =
       RunProgram({KT_KTCTL_PATH, "pm", "send-event", "26", "wm_CloseNow"}, environment);

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QWidget>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,11 +80,11 @@ inline int ButtonTextRoom(const QAbstractButton* button) {
     const int spacing = style->pixelMetric(
         radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &option,
         button);
-    return button->width() - indicator - spacing;
+    return button->width() - indicator - spacing - 1;
   }
-  const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+  // Inside the frame, with a pixel to spare on each side.
   const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
-  return button->width() - margin - 2 * frame;
+  return button->width() - 2 * frame - 2;
 }
 
 inline QString WithoutMnemonic(const QString& text) {
@@ -116,7 +118,8 @@ inline void CheckCaption(const QWidget* widget, AccessibilityAudit& audit) {
   }
   if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
     if (button->text().isEmpty()) return;
-    const int needed = button->fontMetrics().horizontalAdvance(WithoutMnemonic(button->text()));
+    const int needed = static_cast<int>(std::ceil(
+        QFontMetricsF(button->font()).horizontalAdvance(WithoutMnemonic(button->text()))));
     const int room = ButtonTextRoom(button);
     if (needed > room)
       audit.faults.push_back("caption cut: " + Describe(button) + " \"" +
