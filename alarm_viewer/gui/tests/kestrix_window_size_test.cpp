@@ -91,8 +91,16 @@ TEST_F(WindowSizeTest, AtItsFirstSizeTheFormStandsAsItsTemplatePutsIt) {
     ASSERT_NE(widget, nullptr) << control.id;
     const QRect expected = platform::DialogRectToPixels(units, control.rect.x, control.rect.y,
                                                         control.rect.width, control.rect.height);
-    EXPECT_EQ(widget->pos(), expected.topLeft()) << control.id;
-    EXPECT_EQ(widget->width(), expected.width()) << control.id;
+    if (control.kind == platform::ControlKind::PushButton) {
+      // A button whose caption the screen's font draws wider than the template's grows on both
+      // sides of its place.
+      EXPECT_EQ(widget->geometry().center().x(), expected.center().x()) << control.id;
+      EXPECT_EQ(widget->y(), expected.y()) << control.id;
+      EXPECT_GE(widget->width(), expected.width()) << control.id;
+    } else {
+      EXPECT_EQ(widget->pos(), expected.topLeft()) << control.id;
+      EXPECT_EQ(widget->width(), expected.width()) << control.id;
+    }
     if (control.kind != platform::ControlKind::ComboBox)
       EXPECT_EQ(widget->height(), expected.height()) << control.id;
   }
