@@ -98,13 +98,13 @@ TEST_F(PropertyPageTest, ControlsAreMadeOnTheFirstShowingOnly) {
     EXPECT_TRUE(page->findChildren<QWidget*>().isEmpty()) << page->metaObject()->className();
   }
   // Until then the model finds nothing to fill and nothing to collect.
-  m_pages[0]->SetControlText(1001, "60");
-  EXPECT_EQ(m_pages[0]->ControlText(1001), "");
+  m_pages[0]->SetControlText(frad_snmp_control::kPollInterval, "60");
+  EXPECT_EQ(m_pages[0]->ControlText(frad_snmp_control::kPollInterval), "");
 
   CPropertyPage& page = Shown(3);
   EXPECT_TRUE(page.HasControls());
-  ASSERT_NE(page.Control(1050), nullptr);
-  EXPECT_TRUE(page.Control(1050)->isVisible());
+  ASSERT_NE(page.Control(connect_control::kLongThreshold), nullptr);
+  EXPECT_TRUE(page.Control(connect_control::kLongThreshold)->isVisible());
   const QList<QWidget*> made = page.findChildren<QWidget*>();
   page.hide();
   page.show();
@@ -114,8 +114,12 @@ TEST_F(PropertyPageTest, ControlsAreMadeOnTheFirstShowingOnly) {
 }
 
 TEST_F(PropertyPageTest, EveryCatalogueRowHasItsControlsAndItsCaption) {
-  const std::set<int> digitsOnly = {1001, 1003, 1017, 1019, 1021};
-  const std::set<int> spinsWithoutArrowKeys = {1002, 1004};
+  const std::set<int> digitsOnly = {frad_snmp_control::kPollInterval,
+                                    frad_snmp_control::kQueryTimeout, frap_snmp_control::kFullPoll,
+                                    frap_snmp_control::kQueryTimeout,
+                                    frap_snmp_control::kQueryRetries};
+  const std::set<int> spinsWithoutArrowKeys = {frad_snmp_control::kPollIntervalSpin,
+                                               frad_snmp_control::kQueryTimeoutSpin};
   for (CPropertyPage* page : m_pages) page->EnsureControlsCreated();
   for (const SettingRow& row : kCatalogue) {
     const CPropertyPage& page = *m_pages[row.page];
@@ -166,20 +170,32 @@ TEST_F(PropertyPageTest, EveryCatalogueRowHasItsControlsAndItsCaption) {
     EXPECT_TRUE(Shows(*m_pages[2], text)) << text;
   }
   EXPECT_TRUE(ShowsExactly(*m_pages[1], "Installation & Retrieval Query Retries "));
-  EXPECT_EQ(qobject_cast<QLabel*>(m_pages[2]->Control(1047))->alignment() & Qt::AlignHCenter,
+  EXPECT_EQ(qobject_cast<QLabel*>(m_pages[2]->Control(llc2_control::kBroadcastTimeoutCaption))
+                    ->alignment() &
+                Qt::AlignHCenter,
             Qt::AlignHCenter);
-  EXPECT_NE(qobject_cast<QGroupBox*>(m_pages[2]->Control(1000)), nullptr);
+  EXPECT_NE(qobject_cast<QGroupBox*>(m_pages[2]->Control(llc2_control::kPageFrame)), nullptr);
 }
 
 TEST_F(PropertyPageTest, TheTabOrderIsTheTemplateOrder) {
   // The controls that take the focus, in template order.
   const std::array<std::vector<int>, kPageCount> order = {{
-      {1013, 1014, 1001, 1003, 1005, 1010},
-      {1017, 1019, 1021, 1010},
-      {1023, 1071, 1034, 1040, 1052, 1037, 1024, 1027, 1072, 1044, 1073, 1007, 1074},
-      {1050, 1054, 1057, 1061},
-      {1061, 1064, 1067},
-      {1012, 1014, 1016},
+      {frad_snmp_control::kCommunityFirst, frad_snmp_control::kCommunitySecond,
+       frad_snmp_control::kPollInterval, frad_snmp_control::kQueryTimeout,
+       frad_snmp_control::kQueryRetries, frad_snmp_control::kConsolidatedStatus},
+      {frap_snmp_control::kFullPoll, frap_snmp_control::kQueryTimeout,
+       frap_snmp_control::kQueryRetries, frap_snmp_control::kGroupDelay},
+      {llc2_control::kLlcEnabled, llc2_control::kAlternateAdapter, llc2_control::kMonitorSessions,
+       llc2_control::kConfigurationSessions, llc2_control::kPendingConnections,
+       llc2_control::kNmsSessions, llc2_control::kSendLocalTest, llc2_control::kLocalTestTimeout,
+       llc2_control::kAllRoutes, llc2_control::kBroadcastTimeout,
+       llc2_control::kSingleRouteAllReturn, llc2_control::kT1,
+       llc2_control::kSingleRouteSingleReturn},
+      {connect_control::kLongThreshold, connect_control::kRetryTimer,
+       connect_control::kMaxRetryTimer, connect_control::kOutstandingRequests},
+      {scheduler_control::kConcurrentInstallations, scheduler_control::kRetries,
+       scheduler_control::kRetryDelay},
+      {misc_control::kNauNames, misc_control::kLogAlarms, misc_control::kBootpServer},
   }};
   for (int number = 0; number < kPageCount; ++number) {
     CPropertyPage& page = Shown(number);
@@ -285,7 +301,7 @@ TEST_F(PropertyPageTest, OkShowsTheRestartNoticeOnceOnTheCurrentPageOnly) {
   for (int number : {0, 1, 3}) m_pages[number]->OnOK();
   EXPECT_TRUE(boxes.Boxes().empty()) << "nothing changed";
 
-  m_pages[3]->SetControlText(1050, "9");
+  m_pages[3]->SetControlText(connect_control::kLongThreshold, "9");
   for (int number : {0, 1, 3}) m_pages[number]->OnOK();
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text,
@@ -307,7 +323,7 @@ TEST_F(PropertyPageTest, CancelAsksOnTheFirstPageAndYesSavesWhatChanged) {
 
   {
     RecordedMessageBoxes boxes({platform::kAnswerNo});
-    m_pages[5]->SetCheck(1016, 0);
+    m_pages[5]->SetCheck(misc_control::kBootpServer, 0);
     for (int number : {0, 5}) m_pages[number]->OnCancel();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Save Changes?");
