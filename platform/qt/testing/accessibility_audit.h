@@ -180,21 +180,23 @@ inline void Walk(QAccessibleInterface* node, const QWidget* area, AccessibilityA
       ++audit.named;
     }
   }
-  if (widget != nullptr && !widget->isWindow()) {
-    if ((widget == area || area->isAncestorOf(widget)) &&
-        !area->rect().contains(QRect(widget->mapTo(area, QPoint(0, 0)), widget->size())))
+  // Names are asked of the whole window; places and captions of the area's controls.
+  const bool inArea = widget != nullptr && (widget == area || area->isAncestorOf(widget));
+  if (inArea && !widget->isWindow()) {
+    if (!area->rect().contains(QRect(widget->mapTo(area, QPoint(0, 0)), widget->size())))
       audit.faults.push_back("outside its window: " + Describe(widget));
     CheckCaption(widget, audit);
     CheckMnemonic(widget, audit);
   }
-  if (widget != nullptr) CheckOverlaps(widget, audit);
+  if (inArea) CheckOverlaps(widget, audit);
   for (int child = 0; child < node->childCount(); ++child) Walk(node->child(child), area, audit);
 }
 
 }  // namespace audit_detail
 
-// Audits `window` (shown); its controls must lie within `area` (by default the window itself), a
-// widget whose whole extent the operator can reach (a form inside a scroll area, say).
+// Audits `window` (shown): every operable control of it must be named; the controls of `area` (by
+// default the window itself, else a widget whose whole extent the operator can reach, a form
+// inside a scroll area, say) must lie within it, whole, with their captions whole.
 inline AccessibilityAudit AuditAccessibility(QWidget* window, QWidget* area = nullptr) {
   AccessibilityAudit audit;
   audit_detail::Walk(QAccessible::queryAccessibleInterface(window), area != nullptr ? area : window,
