@@ -69,15 +69,8 @@ QWidget* MakeStandardControl(const DialogControl& control, QWidget* parent) {
       group->setFocusPolicy(Qt::NoFocus);
       return group;
     }
-    case ControlKind::Edit: {
-      auto* field = new QLineEdit(parent);
-      if (control.Has(style::kDigits)) {
-        field->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-      }
-      if (control.Has(style::kPassword)) field->setEchoMode(QLineEdit::Password);
-      return field;
-    }
+    case ControlKind::Edit:
+      return new QLineEdit(parent);
     case ControlKind::CheckBox: {
       auto* box = new QCheckBox(caption, parent);
       box->setFocusPolicy(Qt::StrongFocus);
@@ -153,6 +146,15 @@ void FitCaption(QAbstractButton* button) {
   const QRect place = button->geometry();
   const int left = qobject_cast<QPushButton*>(button) != nullptr ? missing / 2 : 0;
   button->setGeometry(place.x() - left, place.y(), place.width() + missing, place.height());
+}
+
+// An edit field's style, whichever class of field was made for it.
+void ApplyEditStyle(QLineEdit* field, const DialogControl& control) {
+  if (control.Has(style::kDigits)) {
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+  }
+  if (control.Has(style::kPassword)) field->setEchoMode(QLineEdit::Password);
 }
 
 void Place(QWidget* widget, const DialogControl& control, const DialogBaseUnits& units) {
@@ -232,7 +234,10 @@ std::vector<QWidget*> CreateTemplateControls(QWidget* parent, const DialogTempla
     if (widget == nullptr) continue;
     if (control.id != kNoControlId) widget->setObjectName(ControlName(control.id));
     Place(widget, control, units);
-    if (control.kind == ControlKind::Edit) lastField = widget;
+    if (control.kind == ControlKind::Edit) {
+      if (auto* field = qobject_cast<QLineEdit*>(widget)) ApplyEditStyle(field, control);
+      lastField = widget;
+    }
     if (control.kind == ControlKind::GroupBox) groups.push_back(widget);
   }
   // Group boxes come after some of their controls in the template; they are drawn beneath all.
