@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
   ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory);
   daemons::DaemonServer server(dispatcher);
   server.SetIdleCallback([&store] { store->EndReads(); }, kQuietBeforeEndReads);
+  // A request waiting for a lock that another process holds must not hold up a stop.
+  store->SetBusyWaitStop([&server] { return server.StopRequested(); });
   server.SetNoticeCallback(
       [](const std::string& text) { std::fprintf(stderr, "ktnmd: %s\n", text.c_str()); });
   // Before listening: a stale file's port may be the one this daemon is about to get.

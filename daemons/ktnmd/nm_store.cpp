@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace ktnmd {
 namespace {
 
@@ -40,7 +43,9 @@ constexpr const char* kUnitAt =
     "FROM units ORDER BY name COLLATE BINARY LIMIT 1 OFFSET ?1";
 
 // Another process (an operator's sqlite3 shell, say) may hold the file for a moment.
-constexpr int kBusyTimeoutMilliseconds = 5000;
+constexpr std::chrono::milliseconds kBusyTimeout{5000};
+// How often a wait for the file's lock tries again, and asks whether the daemon is to stop.
+constexpr std::chrono::milliseconds kBusyRetryStep{2};
 
 // The store holds the community name, which is only scrambled: a new store, and the journal files
 // that SQLite makes beside it with the store's own mode, are for the daemon's user alone. An
@@ -60,7 +65,7 @@ std::unique_ptr<NmStore> NmStore::Open(const std::string& path, std::string* err
   };
   CreateOwnerOnly(path);
   if (!store->m_database.Open(path)) return fail("cannot open the store " + path);
-  sqlite3_busy_timeout(store->m_database.Handle(), kBusyTimeoutMilliseconds);
+  sqlite3_busy_handler(store->m_database.Handle(), &NmStore::OnBusy, store.get());
 
   SqliteStatement journal;
   if (!journal.Prepare(store->m_database, "PRAGMA journal_mode = WAL") ||
@@ -84,6 +89,22 @@ bool NmStore::Prepare(std::string* error) {
   }
   if (error) *error = "cannot prepare the store's statements: " + m_database.LastError();
   return false;
+}
+
+int NmStore::OnBusy(void* context, int attempts) {
+  auto* store = static_cast<NmStore*>(context);
+  const auto now = std::chrono::steady_clock::now();
+  if (attempts == 0) store->m_busySince = now;
+  if (store->m_stopRequested && store->m_stopRequested()) return 0;
+  const auto waited = now - store->m_busySince;
+  if (waited >= kBusyTimeout) return 0;
+  std::this_thread::sleep_for(
+      std::min<std::chrono::steady_clock::duration>(kBusyRetryStep, kBusyTimeout - waited));
+  return 1;
+}
+
+void NmStore::SetBusyWaitStop(std::function<bool()> stopRequested) {
+  m_stopRequested = std::move(stopRequested);
 }
 
 void NmStore::BeginReads() {

@@ -23,6 +23,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,13 +82,24 @@ class NmStore {
 
   std::string LastError() const { return m_database.LastError(); }
 
+  // While another process holds the file's lock, a statement waits for it up to
+  // kBusyTimeoutMilliseconds, asking `stopRequested` every few milliseconds; once it answers
+  // true the wait gives up at once (the statement fails as busy), so that a daemon told to stop
+  // ends without waiting out an operator's open transaction.
+  void SetBusyWaitStop(std::function<bool()> stopRequested);
+
  private:
+  static int OnBusy(void* store, int attempts);
+
   NmStore() = default;
   bool Prepare(std::string* error);
   // Before a read: the shared read transaction, begun when none is open.
   void BeginReads();
 
   SqliteDatabase m_database;
+  std::function<bool()> m_stopRequested;
+  // When the current statement's wait for a lock began; set at its first busy call.
+  std::chrono::steady_clock::time_point m_busySince;
   SqliteStatement m_getSetting;
   SqliteStatement m_putSetting;
   SqliteStatement m_putUnit;

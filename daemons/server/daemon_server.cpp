@@ -112,6 +112,10 @@ void DaemonServer::Stop() {
   m_wake.Wake();
 }
 
+bool DaemonServer::StopRequested() const {
+  return m_stopRequested.load() || (m_signalsRouted && TerminationSignalPending());
+}
+
 void DaemonServer::WatchDescriptor(int fd, short events, DescriptorCallback callback) {
   m_watches[fd] = Watch{events, std::move(callback)};
 }

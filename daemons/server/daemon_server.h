@@ -68,6 +68,9 @@ class DaemonServer {
   int Run();
   // Thread-safe.
   void Stop();
+  // Stop was called, or a routed termination signal came, and Run has not ended yet: for work
+  // that waits inside a callback (a store waiting for a lock) to give up. Thread-safe.
+  bool StopRequested() const;
 
   // `callback` runs when poll reports any of `events` on fd (or POLLERR/POLLHUP). A second call
   // for the same fd replaces the first. The caller keeps owning fd.
