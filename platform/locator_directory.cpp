@@ -88,4 +88,12 @@ int OpenLocatorFile(const std::string& path, std::string& reason) {
   return -1;
 }
 
+std::FILE* OpenLocatorFileStream(const std::string& path, std::string& reason) {
+  const int file = OpenLocatorFile(path, reason);
+  if (file < 0) return nullptr;
+  std::FILE* stream = ::fdopen(file, "r");
+  if (stream == nullptr) ::close(file);
+  return stream;
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 // for anyone else, and a locator file a regular file (not a symbolic link) owned by the user that
 // neither group nor others can write. Refusals come back as a reason for the caller's log line.
 
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -19,5 +20,7 @@ bool MakeLocatorDirectory(const std::string& directory, std::string& reason);
 // Opens a locator file for reading after checking it and its directory: a descriptor, or -1 with
 // the reason. A file that does not exist gives -1 and an empty reason: no daemon has published it.
 int OpenLocatorFile(const std::string& path, std::string& reason);
+// The same, as a text stream for reading that the caller closes; null with the reason.
+std::FILE* OpenLocatorFileStream(const std::string& path, std::string& reason);
 
 }  // namespace platform

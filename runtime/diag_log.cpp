@@ -1,13 +1,11 @@
 #include "runtime/diag_log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "platform/environment.h"
@@ -27,6 +25,8 @@ struct LogState {
   int level = 0;
   char tag[kNameCapacity] = {};
   char display[kNameCapacity] = {};
+  platform::LogFiles* files = &platform::SystemLogFiles();
+  const platform::LocalClock* clock = &platform::SystemLocalClock();
 };
 
 LogState& State() {
@@ -42,23 +42,18 @@ void CopyCut(char* destination, const char* source, std::size_t capacity) {
   destination[n] = '\0';
 }
 
-// Opens with creation and without truncating, then closes at once.
-void CreateLogFile(const char* path) {
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd >= 0) ::close(fd);
-}
-
-void TimeOfDay(char (&out)[9]) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+void TimeOfDay(const platform::LocalClock& clock, char (&out)[9]) {
+  const std::tm local = clock.Now();
   std::strftime(out, sizeof out, "%H:%M:%S", &local);
 }
 
 }  // namespace
 
-void LogInit(const char* fileName, const char* tag, long sizeLimit, int flags) {
+void LogInit(const char* fileName, const char* tag, long sizeLimit, int flags,
+             platform::LogFiles& files, const platform::LocalClock& clock) {
   LogState& state = State();
+  state.files = &files;
+  state.clock = &clock;
   platform::FileOpenOutcome profile;
   const std::string installDir = platform::ReadProfileString(
       platform::ProfileDirectory() + "drelman.ini", "KTUtilL", "TavrinDir",
@@ -70,12 +65,12 @@ void LogInit(const char* fileName, const char* tag, long sizeLimit, int flags) {
   } else {
     std::memcpy(state.path, path.c_str(), path.size() + 1);
   }
-  if (state.path[0] != '\0' && (flags & 1) != 0) ::unlink(state.path);
+  if (state.path[0] != '\0' && (flags & 1) != 0) files.Remove(state.path);
   CopyCut(state.tag, tag, kNameCapacity);
   state.sizeLimit = sizeLimit;
   const auto display = platform::GetEnvironment("DISPLAY");
   CopyCut(state.display, display ? display->c_str() : nullptr, kNameCapacity);
-  if (state.path[0] != '\0') CreateLogFile(state.path);
+  if (state.path[0] != '\0') files.CreateIfMissing(state.path);
   // A missing profile file is the usual case; one that is there but was refused is worth a line.
   if (!profile.Opened() && profile.refusal != platform::FileRefusal::kMissing)
     LogMessage(1, "profile file refused: %s", profile.reason.c_str());
@@ -104,7 +99,7 @@ void LogMessage(int level, const char* format, ...) {
 void LogWrite(const char* format, va_list arguments) {
   LogState& state = State();
   char time[9];
-  TimeOfDay(time);
+  TimeOfDay(*state.clock, time);
   // Over-long messages and lines are cut; the line end always follows.
   char message[kLineCapacity];
   std::vsnprintf(message, sizeof message, format, arguments);
@@ -128,18 +123,11 @@ void LogWrite(const char* format, va_list arguments) {
   const std::size_t lineLength = textLength + 2;
 
   if (state.path[0] == '\0') return;
-  int fd = ::open(state.path, O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > state.sizeLimit) {
-    ::close(fd);
-    LogRollOver();
-    fd = ::open(state.path, O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return;
-  }
-  ssize_t written = ::write(fd, line, lineLength);
-  (void)written;  // a line that cannot be written is lost, silently
-  ::close(fd);
+  const std::optional<std::int64_t> size = state.files->AppendableSize(state.path);
+  if (!size) return;
+  if (*size > state.sizeLimit) LogRollOver();
+  // A line that cannot be written is lost, silently.
+  state.files->Append(state.path, line, lineLength);
 }
 
 void LogRollOver() {
@@ -150,7 +138,7 @@ void LogRollOver() {
   const std::size_t dot = path.find_last_of('.');
   std::string oldPath =
       (dot != std::string::npos && dot >= nameStart ? path.substr(0, dot) : path) + ".old";
-  ::unlink(oldPath.c_str());
-  ::rename(state.path, oldPath.c_str());
-  CreateLogFile(state.path);
+  state.files->Remove(oldPath);
+  state.files->Rename(path, oldPath);
+  state.files->CreateIfMissing(path);
 }

@@ -7,7 +7,13 @@
 
 #include <cstdarg>
 
-void LogInit(const char* fileName, const char* tag, long sizeLimit, int flags);
+#include "platform/local_clock.h"
+#include "platform/log_files.h"
+
+// The file access and the clock stay in use until the next LogInit and must live that long.
+void LogInit(const char* fileName, const char* tag, long sizeLimit, int flags,
+             platform::LogFiles& files = platform::SystemLogFiles(),
+             const platform::LocalClock& clock = platform::SystemLocalClock());
 void LogSetLevel(int level);
 void LogMessage(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void LogWrite(const char* format, va_list arguments);

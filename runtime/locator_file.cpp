@@ -1,7 +1,5 @@
 #include "runtime/locator_file.h"
 
-#include <unistd.h>
-
 #include <string>
 
 #include "platform/locator_directory.h"
@@ -9,12 +7,8 @@
 
 std::FILE* OpenLocatorFileForReading(const char* path) {
   std::string reason;
-  const int file = platform::OpenLocatorFile(path, reason);
-  if (file < 0) {
-    if (!reason.empty()) LogMessage(1, "Locator file %s refused: %s", path, reason.c_str());
-    return nullptr;
-  }
-  std::FILE* stream = ::fdopen(file, "r");
-  if (stream == nullptr) ::close(file);
+  std::FILE* stream = platform::OpenLocatorFileStream(path, reason);
+  if (stream == nullptr && !reason.empty())
+    LogMessage(1, "Locator file %s refused: %s", path, reason.c_str());
   return stream;
 }

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <thread>
+
+#include "testing/wait_until.h"
 
 extern char** environ;
 
@@ -49,15 +51,17 @@ int StatusOf(int waitStatus) {
 }
 
 // Waits for pid until the deadline; -1 when it has not ended by then.
-int WaitUntil(pid_t pid, Clock::time_point deadline) {
-  for (;;) {
-    int waitStatus = 0;
-    const pid_t done = waitpid(pid, &waitStatus, WNOHANG);
-    if (done == pid) return StatusOf(waitStatus);
-    if (done < 0 && errno != EINTR) return -1;
-    if (Clock::now() >= deadline) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+int WaitForEnd(pid_t pid, Clock::time_point deadline) {
+  int status = -1;
+  WaitUntil(
+      [&] {
+        int waitStatus = 0;
+        const pid_t done = waitpid(pid, &waitStatus, WNOHANG);
+        if (done == pid) status = StatusOf(waitStatus);
+        return done == pid || (done < 0 && errno != EINTR);
+      },
+      deadline);
+  return status;
 }
 
 }  // namespace
@@ -117,10 +121,10 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const Environment
   for (auto& entry : fds) {
     if (entry.fd >= 0) close(entry.fd);
   }
-  result.exitStatus = WaitUntil(pid, deadline);
+  result.exitStatus = WaitForEnd(pid, deadline);
   if (result.exitStatus == -1) {
     kill(pid, SIGKILL);
-    WaitUntil(pid, Clock::now() + std::chrono::seconds(5));
+    WaitForEnd(pid, Clock::now() + std::chrono::seconds(5));
   }
   return result;
 }
@@ -128,7 +132,7 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const Environment
 ChildProcess::~ChildProcess() {
   if (m_pid > 0) {
     kill(m_pid, SIGKILL);
-    WaitUntil(m_pid, Clock::now() + std::chrono::seconds(5));
+    WaitForEnd(m_pid, Clock::now() + std::chrono::seconds(5));
   }
 }
 
@@ -158,7 +162,7 @@ bool ChildProcess::Signal(int signalNumber) const {
 
 int ChildProcess::Wait(std::chrono::milliseconds bound) {
   if (m_pid <= 0) return -1;
-  const int status = WaitUntil(m_pid, Clock::now() + bound);
+  const int status = WaitForEnd(m_pid, Clock::now() + bound);
   if (status != -1) m_pid = -1;
   return status;
 }

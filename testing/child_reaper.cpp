@@ -7,14 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <string>
-#include <thread>
+
+#include "testing/wait_until.h"
 
 namespace kt_testing {
 namespace {
 
-constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr auto kAfterKillLimit = std::chrono::seconds(5);
 
 // True when no child is left; reaps those that have ended.
@@ -28,12 +29,7 @@ bool NoChildLeft() {
 }
 
 bool WaitForNoChild(std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!NoChildLeft()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  return true;
+  return WaitUntil(NoChildLeft, limit);
 }
 
 void KillChildren() {

@@ -3,10 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "testing/text_files.h"
+#include "testing/wait_until.h"
 
 namespace kt_testing {
 
@@ -25,17 +26,20 @@ bool DaemonProcess::Start(const std::vector<std::string>& arguments, const Envir
   Environment environment = extra;
   environment.emplace("TEMP", m_locatorDirectory);
   if (!m_process.Start(argv, environment, m_stderrPath)) return false;
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (std::chrono::steady_clock::now() < end) {
-    const std::string text = ReadTextFile(LocatorPath());
-    if (!text.empty() && text.back() == '\n') {
-      m_port = static_cast<std::uint16_t>(std::strtoul(text.c_str(), nullptr, 10));
-      return m_port != 0;
-    }
-    if (m_process.Wait(std::chrono::milliseconds(0)) != -1) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
+  // The locator file is whole once its line has ended; a daemon that ends first publishes none.
+  bool ended = false;
+  std::string text;
+  WaitUntil(
+      [&] {
+        text = ReadTextFile(LocatorPath());
+        if (!text.empty() && text.back() == '\n') return true;
+        ended = m_process.Wait(std::chrono::milliseconds(0)) != -1;
+        return ended;
+      },
+      bound);
+  if (ended || text.empty() || text.back() != '\n') return false;
+  m_port = static_cast<std::uint16_t>(std::strtoul(text.c_str(), nullptr, 10));
+  return m_port != 0;
 }
 
 int DaemonProcess::Stop() {

@@ -18,4 +18,9 @@ std::string ReadTextFile(const std::string& path) {
   return text.str();
 }
 
+bool WaitForTextInFile(const std::string& path, const std::string& text,
+                       std::chrono::steady_clock::duration patience) {
+  return WaitUntil([&] { return ReadTextFile(path).find(text) != std::string::npos; }, patience);
+}
+
 }  // namespace kt_testing

@@ -7,15 +7,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
+
+#include "testing/wait_until.h"
 
 namespace kt_testing {
 namespace {
 
 constexpr auto kStopLimit = std::chrono::seconds(5);
-constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -39,14 +40,13 @@ pid_t SpawnTiedChild(std::vector<std::string> words, int inheritedFd) {
 }
 
 bool ReapChild(pid_t pid, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    int status = 0;
-    const pid_t ended = waitpid(pid, &status, WNOHANG);
-    if (ended == pid || (ended < 0 && errno != EINTR)) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
+  return WaitUntil(
+      [pid] {
+        int status = 0;
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        return ended == pid || (ended < 0 && errno != EINTR);
+      },
+      limit);
 }
 
 void EndAndReap(pid_t pid) {

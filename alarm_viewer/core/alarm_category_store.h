@@ -82,6 +82,12 @@ class AlarmCategoryStore {
   std::string_view Line(AlarmCategory category, std::size_t index) const;
   AlarmRecord Record(AlarmCategory category, std::size_t index) const;
 
+  // For readers that walk the records themselves (a search on several threads): the pieces in
+  // file order and the text their records lie in. Valid as long as the lines handed out are.
+  std::size_t PieceCount() const { return m_pieces.size(); }
+  const AlarmStorePiece& Piece(std::size_t piece) const { return m_pieces[piece]; }
+  const char* Text() const { return m_text.Data(); }
+
  private:
   bool Accepts(std::string_view line, std::string_view unitFilter) const;
 

@@ -1,7 +1,8 @@
 #pragma once
-// What the viewer's core shows: the window implements this, tests record it. The core calls it
-// only from the user-interface thread. Records passed to AddRow are views that are valid during the
-// call only (the store frees them at its next read), so a display copies what it keeps.
+// What the viewer's core shows: the window implements this, tests record it. A method added later
+// has a default that does nothing, so that a display written before it still compiles. The core
+// calls it only from the user-interface thread. Records passed to AddRow are views that are valid
+// during the call only (the store frees them at its next read), so a display copies what it keeps.
 
 #include <cstdint>
 #include <string_view>
@@ -34,4 +35,8 @@ class AlarmDisplay {
   // Bracket a read; they come in pairs.
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;
+
+  // The status line: what the last read found (its file, the alarms listed of those read and how
+  // long it took, or why the day's file could not be read). A display without one ignores it.
+  virtual void ShowReadStatus(std::string_view /*text*/) {}
 };

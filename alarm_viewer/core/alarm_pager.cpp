@@ -15,6 +15,15 @@ void SetUpFirstPage(ViewerState& state, AlarmDisplay& display) {
   display.SetScrollThumb(state.page.t);
 }
 
+void ResizeListPage(ViewerState& state, AlarmDisplay& display) {
+  const std::int64_t rows = display.RowsPerPage();
+  const auto count = static_cast<std::int64_t>(state.store.Count(ShownCategory(state)));
+  display.ShowScrollBar(ResizePage(state.page, count, rows));
+  FillListPage(state, display);
+  display.SetScrollRange(ScrollMaximum(state.page));
+  display.SetScrollThumb(state.page.t);
+}
+
 void FillListPage(const ViewerState& state, AlarmDisplay& display) {
   display.ClearList();
   const AlarmCategory category = ShownCategory(state);

@@ -16,6 +16,10 @@ AlarmCategory ShownCategory(const ViewerState& state);
 // is left to the caller.
 void SetUpFirstPage(ViewerState& state, AlarmDisplay& display);
 
+// The list's size changed: rows per page from the display again, the first shown record kept
+// (ResizePage), the page refilled, the scroll bar shown or hidden, its range and thumb set.
+void ResizeListPage(ViewerState& state, AlarmDisplay& display);
+
 // Empties the list and shows records t .. t + p - 1 of the shown category, as far as it goes.
 void FillListPage(const ViewerState& state, AlarmDisplay& display);
 

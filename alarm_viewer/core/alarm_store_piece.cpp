@@ -95,3 +95,19 @@ std::string_view AlarmStorePiece::Line(const char* text, std::size_t record) con
   return std::string_view(text + m_base + start,
                           static_cast<std::size_t>((end >> 2) - (end & 3) - start));
 }
+
+bool AlarmStorePiece::InCategory(std::size_t record, AlarmCategory category) const {
+  return category == AlarmCategory::All || (m_keywords[record] & kCategoryBits[Slot(category)]);
+}
+
+std::size_t AlarmStorePiece::MembersBefore(AlarmCategory category, std::size_t record) const {
+  if (category == AlarmCategory::All) return record;
+  if (record >= m_ends.Size()) return Count(category);
+  const std::size_t block = record / kBlockRecords;
+  std::size_t members = m_blockStarts[block][Slot(category) - 1];
+  const unsigned wanted = kCategoryBits[Slot(category)];
+  for (std::size_t r = block * kBlockRecords; r < record; ++r) {
+    if (m_keywords[r] & wanted) ++members;
+  }
+  return members;
+}

@@ -44,8 +44,15 @@ class AlarmStorePiece {
   std::size_t RecordOf(AlarmCategory category, std::size_t index) const;
   std::string_view Line(const char* text, std::size_t record) const;
 
- private:
+  // For a walk over the records in order (a search): every record by number, whether it belongs
+  // to a category, and how many of the category's records come before it.
   static constexpr std::size_t kBlockRecords = 256;
+  std::size_t RecordCount() const { return m_ends.Size(); }
+  bool InCategory(std::size_t record, AlarmCategory category) const;
+  // record <= RecordCount(); cheapest at a multiple of kBlockRecords.
+  std::size_t MembersBefore(AlarmCategory category, std::size_t record) const;
+
+ private:
   static constexpr std::size_t kListCount = kAlarmCategoryCount - 1;
   // The members of each keyword list (in AlarmCategory order after All) before a block.
   using ListCounts = std::array<std::uint32_t, kListCount>;

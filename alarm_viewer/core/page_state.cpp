@@ -16,6 +16,15 @@ bool SetUpPage(PageState& page, std::int64_t count, std::int64_t rowsPerPage) {
   return page.n >= page.f && page.n > 0;
 }
 
+bool ResizePage(PageState& page, std::int64_t count, std::int64_t rowsPerPage) {
+  page.n = std::max<std::int64_t>(count, 0);
+  page.f = std::max<std::int64_t>(rowsPerPage, 0);
+  page.p = std::min(page.f, page.n);
+  page.t = std::clamp<std::int64_t>(page.t, 0, page.n - page.p);
+  page.bottom = page.t + page.p;
+  return page.n >= page.f && page.n > 0;
+}
+
 void ScrollPage(PageState& page, int code, std::int64_t position, std::int64_t count) {
   page.n = std::max<std::int64_t>(count, 0);
   const std::int64_t n = page.n;

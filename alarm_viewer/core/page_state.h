@@ -36,6 +36,11 @@ enum ScrollCode : int {
 // rows and count > 0). A negative row count counts as 0.
 bool SetUpPage(PageState& page, std::int64_t count, std::int64_t rowsPerPage);
 
+// The list now shows `rowsPerPage` rows (the window was resized): p becomes min(f, n) for the
+// category's `count` now, t stays unless the page would then run past the category's end, where the
+// page ends at its last record. True when the scroll bar is to be shown, as for SetUpPage.
+bool ResizePage(PageState& page, std::int64_t count, std::int64_t rowsPerPage);
+
 // Applies a scroll code to t, with `count` the selected category's count now (it may have changed
 // since set-up while p did not), then clamps t into 0..max(0, count - p) and sets bottom.
 // `position` is the thumb position that code 4 carries. Unknown codes leave t where it is.

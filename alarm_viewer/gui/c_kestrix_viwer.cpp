@@ -10,7 +10,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QWheelEvent>
-#include <ctime>
 
 #include "alarm_viewer/core/alarm_export.h"
 #include "alarm_viewer/core/alarm_log_read.h"
@@ -24,15 +23,13 @@
 #include "alarm_viewer/gui/c_unit_filter_dlg.h"
 #include "alarm_viewer/gui/label_font.h"
 #include "alarm_viewer/gui/pager_scroll_action.h"
+#include "alarm_viewer/gui/viewer_templates.h"
+#include "platform/local_clock.h"
 #include "platform/qt/print_target.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/template_control.h"
 
 namespace {
-
-// Template 131, in dialog units.
-constexpr int kFormWidth = 353;
-constexpr int kFormHeight = 249;
 
 struct ListColumn {
   const char* heading;
@@ -75,10 +72,7 @@ PagerKey PagerKeyOf(int key) {
 }
 
 int CurrentYear() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_year + 1900;
+  return platform::SystemLocalClock().Now().tm_year + 1900;
 }
 
 }  // namespace
@@ -93,39 +87,40 @@ CKestrixViwer::~CKestrixViwer() = default;
 
 void CKestrixViwer::BuildForm() {
   m_form = new QWidget;
-  const platform::DialogBaseUnits units =
-      platform::SetUpTemplateForm(m_form, 131, kFormWidth, kFormHeight);
+  const platform::DialogBaseUnits units = platform::SetUpTemplateForm(m_form, kFormTemplate);
+  // The form's static texts are plain labels, in the label font that OnInitialUpdate gives them.
+  const auto makePlainLabels = [](const platform::DialogControl& control,
+                                  const platform::ControlContext& context) -> QWidget* {
+    if (control.kind != platform::ControlKind::StaticText) return nullptr;
+    auto* label = new QLabel(QString::fromLatin1(control.caption), context.parent);
+    if (control.Has(platform::style::kBorder)) {
+      label->setFrameStyle(QFrame::Box | QFrame::Plain);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    return label;
+  };
+  platform::CreateTemplateControls(m_form, kFormTemplate, units, makePlainLabels);
 
-  auto* form = m_form;
-  m_dateLabel = platform::PlaceControl(new QLabel(QStringLiteral("May 04, 1998"), form), units,
-                                       1006, 7, 12, 103, 10);
-  m_dayBox = platform::PlaceControl(new QComboBox(form), units, 1001, 7, 31, 64, 77);
-  auto* clearFilters = platform::PlaceControl(
-      new QPushButton(QStringLiteral("Clear Filters"), form), units, 4, 84, 29, 52, 14);
-  auto* setAlarmFilter = platform::PlaceControl(
-      new QPushButton(QStringLiteral("Set Alarm Filter"), form), units, 6, 141, 9, 52, 14);
-  auto* setUnitFilter = platform::PlaceControl(
-      new QPushButton(QStringLiteral("Set Unit Filter"), form), units, 5, 141, 29, 52, 14);
-  m_infoLabel = platform::PlaceControl(new QLabel(QStringLiteral("Static"), form), units, 1008, 201,
-                                       8, 144, 35);
-  m_list = platform::PlaceControl(new QTableWidget(form), units, 1000, 7, 52, 330, 176);
-  m_pager =
-      platform::PlaceControl(new QScrollBar(Qt::Vertical, form), units, 1017, 339, 52, 13, 176);
-  m_countLabel = platform::PlaceControl(new QLabel(QStringLiteral(" 10  Alarms"), form), units, -1,
-                                        13, 231, 70, 15);
-  auto* print = platform::PlaceControl(new QPushButton(QStringLiteral("&Print"), form), units, 3,
-                                       91, 232, 59, 14);
-  auto* refresh = platform::PlaceControl(new QPushButton(QStringLiteral("&Refresh"), form), units,
-                                         1009, 169, 232, 59, 14);
-  auto* exit = platform::PlaceControl(new QPushButton(QStringLiteral("&Exit"), form), units, 1007,
-                                      246, 232, 59, 14);
+  using platform::FindControlAs;
+  QWidget* form = m_form;
+  m_dateLabel = FindControlAs<QLabel>(form, form_control::kDateLabel);
+  m_dayBox = FindControlAs<QComboBox>(form, form_control::kDayBox);
+  auto* clearFilters = FindControlAs<QPushButton>(form, form_control::kClearFilters);
+  auto* setAlarmFilter = FindControlAs<QPushButton>(form, form_control::kSetAlarmFilter);
+  auto* setUnitFilter = FindControlAs<QPushButton>(form, form_control::kSetUnitFilter);
+  m_infoLabel = FindControlAs<QLabel>(form, form_control::kInfoLabel);
+  m_list = FindControlAs<QTableWidget>(form, form_control::kList);
+  m_pager = FindControlAs<QScrollBar>(form, form_control::kPager);
+  m_countLabel = FindControlAs<QLabel>(form, form_control::kCountLabel);
+  auto* print = FindControlAs<QPushButton>(form, form_control::kPrint);
+  auto* refresh = FindControlAs<QPushButton>(form, form_control::kRefresh);
+  auto* exit = FindControlAs<QPushButton>(form, form_control::kExit);
 
-  // The template's height of a combo box includes its dropped-down list; the closed box is as
-  // high as its font makes it.
-  m_dayBox->resize(m_dayBox->width(), m_dayBox->sizeHint().height());
-  m_infoLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
-  m_infoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_countLabel->hide();
+  // The screen shows no caption for these three; a screen reader says these names.
+  platform::SetSpokenName(m_dayBox, QStringLiteral("Day"));
+  platform::SetSpokenName(m_list, QStringLiteral("Alarms"));
+  platform::SetSpokenName(m_pager, QStringLiteral("Page"));
 
   m_list->setColumnCount(static_cast<int>(std::size(kListColumns)));
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -134,6 +129,8 @@ void CKestrixViwer::BuildForm() {
   m_list->setShowGrid(false);
   m_list->setWordWrap(false);
   m_list->setCornerButtonEnabled(false);
+  // Tab moves on to the next control; the arrow keys move in the list.
+  m_list->setTabKeyNavigation(false);
   // The pager is the only way through the records: the list never holds more than it shows.
   m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_list->verticalHeader()->hide();
@@ -200,8 +197,15 @@ void CKestrixViwer::AddRow(std::int64_t row, const AlarmRecord& record) {
   const int at = static_cast<int>(row);
   m_list->insertRow(at);
   const std::string_view fields[] = {record.time, record.unit, record.text, record.element};
-  for (int column = 0; column < static_cast<int>(std::size(fields)); ++column)
-    m_list->setItem(at, column, new QTableWidgetItem(FromLog(CellText(fields[column]))));
+  QString spoken;
+  for (int column = 0; column < static_cast<int>(std::size(fields)); ++column) {
+    const QString text = FromLog(CellText(fields[column]));
+    m_list->setItem(at, column, new QTableWidgetItem(text));
+    if (column > 0) spoken += QStringLiteral(", ");
+    spoken += QString::fromLatin1(kListColumns[column].heading) + u' ' + text;
+  }
+  // The row's first cell, which has the focus as the row is selected, reads the whole row.
+  m_list->item(at, 0)->setData(Qt::AccessibleTextRole, spoken);
 }
 
 int CKestrixViwer::ListRowHeight() const {

@@ -1,21 +1,18 @@
 #include "alarm_viewer/gui/c_unit_filter_dlg.h"
 
 #include <QApplication>
-#include <QGroupBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "alarm_viewer/core/unit_name.h"
 #include "alarm_viewer/gui/c_main_frame.h"
 #include "alarm_viewer/gui/simple_combo_box.h"
+#include "alarm_viewer/gui/viewer_templates.h"
 #include "platform/qt/screenshot.h"
 #include "platform/qt/template_control.h"
 
 namespace {
 
-constexpr int kDialogWidth = 263;
-constexpr int kDialogHeight = 138;
 constexpr int kBusyRetryMilliseconds = 20;
 
 }  // namespace
@@ -23,20 +20,20 @@ constexpr int kBusyRetryMilliseconds = 20;
 CUnitFilterDlg::CUnitFilterDlg(QWidget* parent, CMainFrame& frame)
     : QDialog(parent), m_frame(frame) {
   setWindowTitle(QStringLiteral("Filter Alarms For All Units Except"));
-  const platform::DialogBaseUnits units =
-      platform::SetUpTemplateForm(this, 133, kDialogWidth, kDialogHeight);
+  const platform::DialogBaseUnits units = platform::SetUpTemplateForm(this, kUnitFilterTemplate);
+  const auto makeNames = [](const platform::DialogControl& control,
+                            const platform::ControlContext& context) -> QWidget* {
+    if (control.kind != platform::ControlKind::SimpleComboBox) return nullptr;
+    return new SimpleComboBox(context.parent);
+  };
+  platform::CreateTemplateControls(this, kUnitFilterTemplate, units, makeNames);
 
-  platform::PlaceControl(new QGroupBox(QStringLiteral("Name"), this), units, -1, 7, 7, 105, 109);
-  m_names = platform::PlaceControl(new SimpleComboBox(this), units, 1015, 7, 18, 104, 97);
-  platform::PlaceControl(new QGroupBox(QStringLiteral("Description"), this), units, -1, 114, 7, 142,
-                         109);
-  platform::PlaceControl(new QLineEdit(this), units, 1016, 114, 18, 142, 96);
-  auto* ok = platform::PlaceControl(new QPushButton(QStringLiteral("OK"), this), units, 1, 60, 119,
-                                    50, 14);
-  auto* cancel = platform::PlaceControl(new QPushButton(QStringLiteral("Cancel"), this), units, 2,
-                                        128, 119, 50, 14);
+  using platform::FindControlAs;
+  namespace id = unit_filter_control;
+  m_names = FindControlAs<SimpleComboBox>(this, id::kNames);
+  auto* ok = FindControlAs<QPushButton>(this, id::kOk);
+  auto* cancel = FindControlAs<QPushButton>(this, id::kCancel);
 
-  ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &CUnitFilterDlg::AcceptSelected);
   connect(m_names, &SimpleComboBox::EntryDoubleClicked, this, &CUnitFilterDlg::AcceptSelected);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWindow>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -40,7 +39,7 @@ void ShowAndPaint(QWidget& window) {
 
 }  // namespace
 
-int RunKestrix(QApplication& application) {
+int RunKestrix(QApplication& application, const platform::LocalClock& clock) {
   platform::InstallQtMessageBoxPresenter();
   platform::InstallFacility(platform::MakeQtMessageFacility());
   const std::string unitParameter = UnitParameter(ProgramArguments(application));
@@ -50,10 +49,7 @@ int RunKestrix(QApplication& application) {
                    Qt::QueuedConnection);
   ShowAndPaint(frame);
 
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  localtime_r(&now, &today);
-  frame.StartUp(unitParameter, today);
+  frame.StartUp(unitParameter, clock.Now());
   platform::WriteScreenshotIfAsked(&frame, "kestrix", "main");
   return application.exec();
 }

@@ -4,7 +4,10 @@
 // before it has a window), shown and painted, the start-up read, then the message loop until the
 // frame closes.
 
+#include "platform/local_clock.h"
+
 class QApplication;
 
-// The program's exit status.
-int RunKestrix(QApplication& application);
+// The program's exit status. The clock gives the day read at the start.
+int RunKestrix(QApplication& application,
+               const platform::LocalClock& clock = platform::SystemLocalClock());

@@ -341,96 +341,107 @@ void DaemonServer::AfterIo(ConnectionId id) {
 }
 
 int DaemonServer::Run() {
-  enum class Kind { Wake, Listener, Connection, Watch };
-  struct Source {
-    Kind kind;
-    std::uint64_t key;
-  };
-  std::vector<pollfd> fds;
-  std::vector<Source> sources;
-  int stoppedBy = 0;
-
   for (;;) {
-    if (m_stopRequested.exchange(false)) break;
-    if (m_signalsRouted) {
-      stoppedBy = TakeTerminationSignal();
-      if (stoppedBy != 0) break;
-    }
-    if (m_acceptPausedUntil && *m_acceptPausedUntil <= Clock::now()) m_acceptPausedUntil.reset();
-
-    fds.clear();
-    sources.clear();
-    fds.push_back({m_wake.ReadFd(), POLLIN, 0});
-    sources.push_back({Kind::Wake, 0});
-    // Watched at the connection limit too: a newcomer then gets its close at once.
-    if (m_listenFd >= 0 && !m_acceptPausedUntil) {
-      fds.push_back({m_listenFd, POLLIN, 0});
-      sources.push_back({Kind::Listener, 0});
-    }
-    for (const auto& [id, connection] : m_connections) {
-      short events = 0;
-      if (!connection->inputClosed && connection->OutputPending() < kOutputHighWater)
-        events |= POLLIN;
-      if (connection->OutputPending() > 0) events |= POLLOUT;
-      fds.push_back({connection->fd, events, 0});
-      sources.push_back({Kind::Connection, id});
-    }
-    for (const auto& [fd, watch] : m_watches) {
-      fds.push_back({fd, watch.events, 0});
-      sources.push_back({Kind::Watch, static_cast<std::uint64_t>(fd)});
-    }
-
-    int ready = 0;
-    if (m_onIdle && m_idleOwed) {
-      // A look that waits no longer than the quiet spell: a busy loop goes on at once, and a
-      // client's next request that comes within the spell is served as part of the same busy
-      // period. Only a loop that stays quiet that long says so.
-      const Clock::time_point quietAt = m_lastActive + m_idleAfter;
-      const int untilQuiet = MillisecondsUntil(quietAt);
-      const int timeout = PollTimeoutMilliseconds();
-      ready =
-          poll(fds.data(), fds.size(), timeout >= 0 && timeout < untilQuiet ? timeout : untilQuiet);
-      if (ready == 0 && Clock::now() >= quietAt) {
-        m_idleOwed = false;
-        m_onIdle();
-      }
-    }
-    if (ready == 0) ready = poll(fds.data(), fds.size(), PollTimeoutMilliseconds());
-    if (ready < 0 && errno != EINTR) break;
-    if (ready > 0) {
-      m_idleOwed = true;
-      m_lastActive = Clock::now();
-    }
+    if (const std::optional<int> stoppedBy = StopReason()) return *stoppedBy;
+    EndAcceptPauseWhenOver();
+    CollectPollSources();
+    const int ready = WaitForReadiness();
+    if (ready < 0 && errno != EINTR) return 0;
     RunDueTimers();
-    if (ready <= 0) continue;
+    if (ready > 0) ServeReadySources();
+  }
+}
 
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-      const short revents = fds[i].revents;
-      if (revents == 0) continue;
-      switch (sources[i].kind) {
-        case Kind::Wake:
-          m_wake.Drain();
-          break;
-        case Kind::Listener:
-          AcceptConnections();
-          break;
-        case Kind::Connection: {
-          const ConnectionId id = sources[i].key;
-          if (revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(id);
-          AfterIo(id);
-          break;
-        }
-        case Kind::Watch: {
-          const auto watch = m_watches.find(static_cast<int>(sources[i].key));
-          if (watch == m_watches.end()) break;
-          const DescriptorCallback callback = watch->second.callback;
-          callback(revents);
-          break;
-        }
-      }
+std::optional<int> DaemonServer::StopReason() {
+  if (m_stopRequested.exchange(false)) return 0;
+  if (m_signalsRouted) {
+    if (const int signalNumber = TakeTerminationSignal(); signalNumber != 0) return signalNumber;
+  }
+  return std::nullopt;
+}
+
+void DaemonServer::EndAcceptPauseWhenOver() {
+  if (m_acceptPausedUntil && *m_acceptPausedUntil <= Clock::now()) m_acceptPausedUntil.reset();
+}
+
+void DaemonServer::CollectPollSources() {
+  m_pollFds.clear();
+  m_pollSources.clear();
+  const auto add = [this](int fd, short events, PollSource source) {
+    m_pollFds.push_back({fd, events, 0});
+    m_pollSources.push_back(source);
+  };
+  add(m_wake.ReadFd(), POLLIN, {PollSource::Kind::Wake, 0});
+  // Watched at the connection limit too: a newcomer then gets its close at once.
+  if (m_listenFd >= 0 && !m_acceptPausedUntil)
+    add(m_listenFd, POLLIN, {PollSource::Kind::Listener, 0});
+  for (const auto& [id, connection] : m_connections) {
+    short events = 0;
+    if (!connection->inputClosed && connection->OutputPending() < kOutputHighWater)
+      events |= POLLIN;
+    if (connection->OutputPending() > 0) events |= POLLOUT;
+    add(connection->fd, events, {PollSource::Kind::Connection, id});
+  }
+  for (const auto& [fd, watch] : m_watches)
+    add(fd, watch.events, {PollSource::Kind::Watch, static_cast<std::uint64_t>(fd)});
+}
+
+int DaemonServer::WaitForReadiness() {
+  int ready = 0;
+  if (m_onIdle && m_idleOwed) ready = WaitOutQuietSpell();
+  if (ready == 0) ready = poll(m_pollFds.data(), m_pollFds.size(), PollTimeoutMilliseconds());
+  if (ready > 0) {
+    m_idleOwed = true;
+    m_lastActive = Clock::now();
+  }
+  return ready;
+}
+
+int DaemonServer::WaitOutQuietSpell() {
+  // A look that waits no longer than the quiet spell: a busy loop goes on at once, and a
+  // client's next request that comes within the spell is served as part of the same busy
+  // period. Only a loop that stays quiet that long says so.
+  const Clock::time_point quietAt = m_lastActive + m_idleAfter;
+  const int untilQuiet = MillisecondsUntil(quietAt);
+  const int timeout = PollTimeoutMilliseconds();
+  const int ready = poll(m_pollFds.data(), m_pollFds.size(),
+                         timeout >= 0 && timeout < untilQuiet ? timeout : untilQuiet);
+  if (ready == 0 && Clock::now() >= quietAt) {
+    m_idleOwed = false;
+    m_onIdle();
+  }
+  return ready;
+}
+
+void DaemonServer::ServeReadySources() {
+  for (std::size_t i = 0; i < m_pollFds.size(); ++i) {
+    const short revents = m_pollFds[i].revents;
+    if (revents == 0) continue;
+    const PollSource source = m_pollSources[i];
+    switch (source.kind) {
+      case PollSource::Kind::Wake:
+        m_wake.Drain();
+        break;
+      case PollSource::Kind::Listener:
+        AcceptConnections();
+        break;
+      case PollSource::Kind::Connection:
+        if (revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(source.key);
+        AfterIo(source.key);
+        break;
+      case PollSource::Kind::Watch:
+        RunWatch(static_cast<int>(source.key), revents);
+        break;
     }
   }
-  return stoppedBy;
+}
+
+void DaemonServer::RunWatch(int fd, short revents) {
+  const auto watch = m_watches.find(fd);
+  if (watch == m_watches.end()) return;
+  // A copy: the callback may replace or remove its own watch.
+  const DescriptorCallback callback = watch->second.callback;
+  callback(revents);
 }
 
 }  // namespace daemons

@@ -21,6 +21,7 @@
 // stop the loop the same way.
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -115,6 +116,24 @@ class DaemonServer {
     std::function<void()> callback;
   };
   using Clock = std::chrono::steady_clock;
+  // What a descriptor in this round's poll set stands for.
+  struct PollSource {
+    enum class Kind { Wake, Listener, Connection, Watch };
+    Kind kind;
+    // The connection's id, or a watch's descriptor.
+    std::uint64_t key;
+  };
+
+  // The steps of one round of Run's loop.
+  // The signal number, 0 for Stop, or nullopt to go on serving.
+  std::optional<int> StopReason();
+  void EndAcceptPauseWhenOver();
+  void CollectPollSources();
+  // poll(2)'s result over the collected sources; runs the idle callback when a quiet spell ends.
+  int WaitForReadiness();
+  int WaitOutQuietSpell();
+  void ServeReadySources();
+  void RunWatch(int fd, short revents);
 
   // For poll(2): 0 once `when` has passed, rounded up otherwise, at most a minute.
   static int MillisecondsUntil(Clock::time_point when);
@@ -160,6 +179,9 @@ class DaemonServer {
   std::vector<unsigned char> m_request;
   ReplyWriter m_results;
   std::vector<unsigned char> m_replyFrame;
+  // This round's poll set: m_pollSources[i] says what m_pollFds[i] stands for.
+  std::vector<pollfd> m_pollFds;
+  std::vector<PollSource> m_pollSources;
 };
 
 }  // namespace daemons

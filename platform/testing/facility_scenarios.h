@@ -7,8 +7,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -17,6 +20,8 @@
 
 #include "platform/message_facility.h"
 #include "platform/sockets.h"
+#include "testing/thread_state.h"
+#include "testing/wait_until.h"
 
 namespace platform::testing {
 
@@ -151,8 +156,10 @@ inline void ScenarioNestedWaitsAndTimeout() {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 45ms);  // timers may round a little
 
   // A message posted from another thread wakes the wait.
+  const pid_t waiter = kt_testing::CurrentThreadId();
   std::thread poster([&] {
-    std::this_thread::sleep_for(20ms);
+    // The message comes while the wait below already sleeps.
+    EXPECT_TRUE(kt_testing::WaitUntil([&] { return kt_testing::SleepsInPoll(waiter); }));
     Facility().PostMessage(window, 0x400, 4, 0);
   });
   EXPECT_TRUE(WaitForCount(recorder, 4));
@@ -197,16 +204,20 @@ inline void ScenarioTcpReadiness() {
   EXPECT_TRUE(LastSocketError() == EWOULDBLOCK || LastSocketError() == EAGAIN);
   RunQuietly();
   EXPECT_EQ(recorder.messages.size(), 3u);
+  std::atomic<bool> drained = false;
   std::thread drainer([&] {
     std::vector<char> sink(256 * 1024);
     fcntl(pair.server, F_SETFL, fcntl(pair.server, F_GETFL) | O_NONBLOCK);
-    for (int round = 0; round < 50; ++round) {
+    pollfd incoming{pair.server, POLLIN, 0};
+    // Reads whatever the client's last send still pushes through, until writable has been seen.
+    while (!drained) {
       while (read(pair.server, sink.data(), sink.size()) > 0) {
       }
-      std::this_thread::sleep_for(5ms);
+      poll(&incoming, 1, 10);
     }
   });
   EXPECT_TRUE(WaitForCount(recorder, 4));
+  drained = true;
   drainer.join();
   EXPECT_EQ(recorder.Codes().back(), kSocketWritable);
 
@@ -272,7 +283,9 @@ inline void ScenarioUdpReadinessOffAndOn() {
   ASSERT_GT(sendto(sender, "five", 4, 0, reinterpret_cast<const sockaddr*>(&secondAddress),
                    sizeof secondAddress),
             0);
-  std::this_thread::sleep_for(20ms);  // both datagrams are waiting when the next poll runs
+  // Both datagrams are waiting when the next poll runs.
+  std::array<pollfd, 2> waiting{pollfd{receiver, POLLIN, 0}, pollfd{second, POLLIN, 0}};
+  EXPECT_TRUE(kt_testing::WaitUntil([&] { return poll(waiting.data(), waiting.size(), 0) == 2; }));
   recorder.onMessage = [&](const Message& message) {
     int first = static_cast<int>(message.wParam);
     Facility().SelectSocketEvents(first == receiver ? second : receiver, window, event, 0);

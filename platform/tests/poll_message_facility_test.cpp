@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/testing/facility_scenarios.h"
+#include "testing/thread_state.h"
+#include "testing/wait_until.h"
 
 namespace platform {
 namespace {
@@ -43,8 +45,9 @@ TEST_F(PollMessageFacilityTest, AReadOnAnotherThreadReachesAWaitAlreadyInPoll) {
   ASSERT_EQ(send(pair.server, "ab", 2, 0), 2);
   ASSERT_TRUE(testing::WaitForCount(recorder, 1));
 
+  const pid_t waiter = kt_testing::CurrentThreadId();
   std::thread reader([&] {
-    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(kt_testing::WaitUntil([&] { return kt_testing::SleepsInPoll(waiter); }));
     char byte = 0;
     EXPECT_EQ(Recv(pair.client, &byte, 1), 1);
   });

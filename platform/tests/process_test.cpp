@@ -10,9 +10,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "testing/temp_directory.h"
+#include "testing/wait_until.h"
 
 namespace platform {
 namespace {
@@ -44,12 +44,7 @@ using namespace std::chrono_literals;
 // Gone from the process table within the limit: ended and reaped (a zombie still answers kill 0).
 // A started program is reaped by the platform, so its exit status is nobody's to wait for.
 bool GoneWithin(pid_t pid, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (kill(pid, 0) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
+  return kt_testing::WaitUntil([&] { return kill(pid, 0) != 0; }, limit);
 }
 
 TEST(StartProcessTest, StartsWithoutAShell) {

@@ -10,16 +10,10 @@
 
 #include "platform/message_box_style.h"
 #include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace platform {
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ScriptedMessageBoxesTest : public ::testing::Test {
  protected:
@@ -41,7 +35,7 @@ TEST_F(ScriptedMessageBoxesTest, RecordsEachBoxWithWhatWasAskedAndAnswered) {
                        "Error Starting Windows Telnet", kBoxOk | kBoxIconError}),
             kAnswerOk);
   EXPECT_EQ(presenter({nullptr, "", "     ", kBoxYesNo}), kAnswerYes);
-  EXPECT_EQ(FileText(m_log),
+  EXPECT_EQ(kt_testing::ReadTextFile(m_log),
             "[Error Starting Windows Telnet]\nCmdLine = telnet host1\nErrorCode = 0x00000002\n"
             "(buttons: OK, icon: error, answer: OK)\n"
             "[     ]\n\n(buttons: YESNO, icon: none, answer: YES)\n");

@@ -1,24 +1,25 @@
 #include "runtime/diag_log.h"
-#include "testing/temp_directory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
+#include <vector>
+
+#include "testing/temp_directory.h"
+#include "testing/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A temporary profile directory whose "drelman.ini" names a temporary installation directory with
 // its "logs" folder, DISPLAY unset and the level back at 0.
@@ -46,12 +47,12 @@ class DiagLogTest : public ::testing::Test {
 TEST_F(DiagLogTest, LevelIsTestedAgainstCurrentLevel) {
   LogInit("cp.log", nullptr, 500000, 1);
   LogMessage(1, "hidden %d", 1);
-  EXPECT_EQ(ReadAll(LogFile()), "");
+  EXPECT_EQ(kt_testing::ReadTextFile(LogFile()), "");
   LogMessage(0, "shown %d", 0);
   LogSetLevel(2);
   LogMessage(2, "trace");
   LogMessage(3, "too deep");
-  EXPECT_THAT(ReadAll(LogFile()),
+  EXPECT_THAT(kt_testing::ReadTextFile(LogFile()),
               ::testing::MatchesRegex("[0-9:]{8} \\| shown 0\r\n[0-9:]{8} \\| trace\r\n"));
 }
 
@@ -78,10 +79,11 @@ TEST_F(DiagLogTest, NewLogFlagEmptiesAndNoFlagAppends) {
   std::ofstream(LogFile(), std::ios::binary) << "old line\r\n";
   LogInit("cp.log", nullptr, 500000, 0);
   LogMessage(0, "kept");
-  EXPECT_THAT(ReadAll(LogFile()), ::testing::StartsWith("old line\r\n"));
+  EXPECT_THAT(kt_testing::ReadTextFile(LogFile()), ::testing::StartsWith("old line\r\n"));
   LogInit("cp.log", nullptr, 500000, 1);
   LogMessage(0, "fresh");
-  EXPECT_THAT(ReadAll(LogFile()), ::testing::MatchesRegex("[0-9:]{8} \\| fresh\r\n"));
+  EXPECT_THAT(kt_testing::ReadTextFile(LogFile()),
+              ::testing::MatchesRegex("[0-9:]{8} \\| fresh\r\n"));
 }
 
 struct LayoutCase {
@@ -98,7 +100,7 @@ TEST_P(DiagLogLayout, LineHasColumnsOfItsForm) {
   if (c.display != nullptr) ::setenv("DISPLAY", c.display, 1);
   LogInit("cp.log", c.tag, 500000, 1);
   LogMessage(0, "%s=%d", "rc", 5);
-  const std::string line = ReadAll(LogFile());
+  const std::string line = kt_testing::ReadTextFile(LogFile());
   ASSERT_GE(line.size(), 8u);
   EXPECT_THAT(line.substr(0, 8), ::testing::MatchesRegex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]"));
   EXPECT_EQ(line.substr(8), c.expected);
@@ -121,7 +123,7 @@ TEST_F(DiagLogTest, OverlongMessageIsCutAndKeepsLineEnd) {
   LogInit("cp.log", nullptr, 500000, 1);
   LogMessage(0, "%s", std::string(3000, 'x').c_str());
   LogMessage(0, "next");
-  const std::string text = ReadAll(LogFile());
+  const std::string text = kt_testing::ReadTextFile(LogFile());
   const auto firstEnd = text.find("\r\n");
   ASSERT_NE(firstEnd, std::string::npos);
   EXPECT_EQ(firstEnd + 2, 1000u);
@@ -154,11 +156,12 @@ TEST_F(DiagLogTest, RollsOverOnlyPastTheLimit) {
   LogMessage(0, "at limit");
   const std::uintmax_t afterFirst = fs::file_size(LogFile());
   EXPECT_GT(afterFirst, 500000u);
-  EXPECT_EQ(ReadAll(LogFile().replace_extension(".old")), "older");
+  EXPECT_EQ(kt_testing::ReadTextFile(LogFile().replace_extension(".old")), "older");
 
   LogMessage(0, "past limit");
   EXPECT_EQ(fs::file_size(LogFile().replace_extension(".old")), afterFirst);
-  EXPECT_THAT(ReadAll(LogFile()), ::testing::MatchesRegex("[0-9:]{8} \\| past limit\r\n"));
+  EXPECT_THAT(kt_testing::ReadTextFile(LogFile()),
+              ::testing::MatchesRegex("[0-9:]{8} \\| past limit\r\n"));
 }
 
 TEST_F(DiagLogTest, RollOverReplacesExtensionOrAppendsOld) {
@@ -166,7 +169,7 @@ TEST_F(DiagLogTest, RollOverReplacesExtensionOrAppendsOld) {
   LogMessage(0, "one");
   LogMessage(0, "two");
   EXPECT_TRUE(fs::exists(m_dir / "inst" / "logs" / "trace.old"));
-  EXPECT_THAT(ReadAll(m_dir / "inst" / "logs" / "trace"),
+  EXPECT_THAT(kt_testing::ReadTextFile(m_dir / "inst" / "logs" / "trace"),
               ::testing::MatchesRegex("[0-9:]{8} \\| two\r\n"));
 }
 
@@ -182,6 +185,74 @@ TEST_F(DiagLogTest, SilentBeforeInit) {
         std::exit(silent ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The log's seams: a fixed clock and a file access that records what the log asks of it.
+class FixedClock final : public platform::LocalClock {
+ public:
+  std::tm Now() const override {
+    std::tm time{};
+    time.tm_hour = 12;
+    time.tm_min = 34;
+    time.tm_sec = 56;
+    return time;
+  }
+};
+
+class RecordingLogFiles final : public platform::LogFiles {
+ public:
+  explicit RecordingLogFiles(std::optional<std::int64_t> size) : m_size(size) {}
+  void CreateIfMissing(const std::string& path) override { m_calls.push_back("create " + path); }
+  std::optional<std::int64_t> AppendableSize(const std::string&) override { return m_size; }
+  bool Append(const std::string& path, const char* bytes, std::size_t length) override {
+    m_calls.push_back("append " + path + " " + std::string(bytes, length));
+    return true;
+  }
+  void Remove(const std::string& path) override { m_calls.push_back("remove " + path); }
+  void Rename(const std::string& from, const std::string& to) override {
+    m_calls.push_back("rename " + from + " " + to);
+  }
+  const std::vector<std::string>& Calls() const { return m_calls; }
+
+ private:
+  std::optional<std::int64_t> m_size;
+  std::vector<std::string> m_calls;
+};
+
+class DiagLogSeamTest : public DiagLogTest {
+ protected:
+  // The log goes back to the real files and clock before the fakes go.
+  void TearDown() override {
+    LogInit("cp.log", nullptr, 500000, 0);
+    DiagLogTest::TearDown();
+  }
+};
+
+TEST_F(DiagLogSeamTest, TimeOfDayComesFromTheClock) {
+  const FixedClock clock;
+  LogInit("cp.log", nullptr, 500000, 1, platform::SystemLogFiles(), clock);
+  LogMessage(0, "noon");
+  EXPECT_EQ(kt_testing::ReadTextFile(LogFile()), "12:34:56 | noon\r\n");
+}
+
+TEST_F(DiagLogSeamTest, FilePastItsLimitIsRenamedAwayBeforeTheLine) {
+  RecordingLogFiles files(101);
+  const FixedClock clock;
+  LogInit("cp.log", nullptr, 100, 0, files, clock);
+  LogMessage(0, "next");
+  const std::string path = LogFile().string();
+  const std::string old = LogFile("cp.old").string();
+  EXPECT_THAT(files.Calls(), ::testing::ElementsAre("create " + path, "remove " + old,
+                                                    "rename " + path + " " + old, "create " + path,
+                                                    "append " + path + " 12:34:56 | next\r\n"));
+}
+
+TEST_F(DiagLogSeamTest, FileThatCannotBeAppendedToLosesTheLineAndIsNotRolledOver) {
+  RecordingLogFiles files(std::nullopt);
+  LogInit("cp.log", nullptr, 100, 1, files);
+  LogMessage(0, "lost");
+  const std::string path = LogFile().string();
+  EXPECT_THAT(files.Calls(), ::testing::ElementsAre("remove " + path, "create " + path));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
 #include "runtime/testing/udp_port_block.h"
+#include "testing/wait_until.h"
 
 namespace {
 
@@ -132,8 +133,7 @@ TEST_F(PmClientTest, AReceiverWithNoFreePortDiscardsTheClientWithItsConnection) 
             messages.end());
   EXPECT_EQ(platform::SocketUseCount(), useCount);
   EXPECT_FALSE(SetEventReception(false));
-  for (int i = 0; i < 500 && m_peer.ConnectionsAccepted() == 0; ++i)
-    std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(kt_testing::WaitUntil([&] { return m_peer.ConnectionsAccepted() > 0; }));
   EXPECT_EQ(m_peer.ConnectionsAccepted(), 1);
   EXPECT_TRUE(m_peer.WaitForNoConnections()) << "the discarded client's connection is closed";
 }
@@ -286,12 +286,9 @@ TEST_F(PmClientTest, TheCommandLineRunsWithoutAShellAndQuotesGroupAWord) {
   m_peer.Enqueue(PeerReply::Whole(
       BodyBuilder().Int32(0).Bool(false).String("touch \"" + target + "\" " + literal)));
   ASSERT_TRUE(PmStartProgram(37, nullptr, -1, -1, nullptr));
-  for (int i = 0; i < 200 && !std::filesystem::exists(target); ++i)
-    std::this_thread::sleep_for(10ms);
-  EXPECT_TRUE(std::filesystem::exists(target));
-  for (int i = 0; i < 200 && !std::filesystem::exists(literal); ++i)
-    std::this_thread::sleep_for(10ms);
-  EXPECT_TRUE(std::filesystem::exists(literal)) << "the word reached touch as it stood";
+  EXPECT_TRUE(kt_testing::WaitUntil([&] { return std::filesystem::exists(target); }));
+  EXPECT_TRUE(kt_testing::WaitUntil([&] { return std::filesystem::exists(literal); }))
+      << "the word reached touch as it stood";
 }
 
 TEST_F(PmClientTest, ANameLongerThanFifteenCharactersIsCutAndANullNameSentEmpty) {

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "platform/process.h"
 #include "runtime/event_receiver.h"
@@ -23,6 +22,7 @@
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
 #include "runtime/testing/udp_port_block.h"
+#include "testing/wait_until.h"
 
 extern char** environ;
 
@@ -49,14 +49,14 @@ std::set<int> DescriptorsOf(const std::string& process) {
 // open for a moment while it starts.
 std::set<int> ExtraDescriptorsOf(pid_t child, const std::set<int>& kept = {}) {
   std::set<int> extra;
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  do {
-    extra.clear();
-    for (int descriptor : DescriptorsOf(std::to_string(child)))
-      if (descriptor > STDERR_FILENO && kept.count(descriptor) == 0) extra.insert(descriptor);
-    if (extra.empty()) break;
-    std::this_thread::sleep_for(20ms);
-  } while (std::chrono::steady_clock::now() < deadline);
+  kt_testing::WaitUntil(
+      [&] {
+        extra.clear();
+        for (int descriptor : DescriptorsOf(std::to_string(child)))
+          if (descriptor > STDERR_FILENO && kept.count(descriptor) == 0) extra.insert(descriptor);
+        return extra.empty();
+      },
+      2s);
   return extra;
 }
 

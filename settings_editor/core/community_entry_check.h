@@ -7,8 +7,10 @@
 #include <functional>
 #include <string_view>
 
-inline constexpr int kCommunityFirstEntry = 1013;
-inline constexpr int kCommunitySecondEntry = 1014;
+#include "settings_editor/core/page_templates.h"
+
+inline constexpr int kCommunityFirstEntry = frad_snmp_control::kCommunityFirst;
+inline constexpr int kCommunitySecondEntry = frad_snmp_control::kCommunitySecond;
 inline constexpr char kCommunityMismatchQuestion[] =
     "The Community Names are not matching, Select OK to Reenter";
 

@@ -6,12 +6,22 @@
 
 #include <array>
 
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/core/settings_page.h"
 
-constexpr int kLlcEnabledCheckBox = 1023;
+constexpr int kLlcEnabledCheckBox = llc2_control::kLlcEnabled;
 
 // The seven edit fields, "Send Local Test" and the three broadcast radio buttons.
-constexpr std::array<int, 11> kLlcControls = {1052, 1034, 1037, 1040, 1027, 1044,
-                                              1007, 1024, 1072, 1074, 1073};
+constexpr std::array<int, 11> kLlcControls = {llc2_control::kPendingConnections,
+                                              llc2_control::kMonitorSessions,
+                                              llc2_control::kNmsSessions,
+                                              llc2_control::kConfigurationSessions,
+                                              llc2_control::kLocalTestTimeout,
+                                              llc2_control::kBroadcastTimeout,
+                                              llc2_control::kT1,
+                                              llc2_control::kSendLocalTest,
+                                              llc2_control::kAllRoutes,
+                                              llc2_control::kSingleRouteSingleReturn,
+                                              llc2_control::kSingleRouteAllReturn};
 
 void ApplyLlcEnableRule(SettingsPage& page);

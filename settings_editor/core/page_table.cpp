@@ -1,10 +1,12 @@
 #include "settings_editor/core/page_table.h"
 
+#include "settings_editor/core/page_templates.h"
+
 const std::array<PageDescription, kPageCount> kPageTable = {{
-    {"CFradSnmp", 144, "General SNMP", "FradSNMP.htm"},
-    {"CFrapSnmp", 145, "FRAP/SNMP", "FrapSNMP.htm"},
-    {"CLlLc2", 140, "LLC2", "LLC2.htm"},
-    {"CConnect", 146, "Connections", "Connections.htm"},
-    {"CInstScheduler", 139, "Scheduler", "InstallScheduler.htm"},
-    {"CMIsc", 143, "Miscellaneous", "Miscellaneous.htm"},
+    {"CFradSnmp", frad_snmp_control::kTemplate, "General SNMP", "FradSNMP.htm"},
+    {"CFrapSnmp", frap_snmp_control::kTemplate, "FRAP/SNMP", "FrapSNMP.htm"},
+    {"CLlLc2", llc2_control::kTemplate, "LLC2", "LLC2.htm"},
+    {"CConnect", connect_control::kTemplate, "Connections", "Connections.htm"},
+    {"CInstScheduler", scheduler_control::kTemplate, "Scheduler", "InstallScheduler.htm"},
+    {"CMIsc", misc_control::kTemplate, "Miscellaneous", "Miscellaneous.htm"},
 }};

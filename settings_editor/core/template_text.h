@@ -2,7 +2,6 @@
 // Template texts mark a mnemonic with "&" and write a shown ampersand as "&&". ShownText gives what
 // a static text without a mnemonic shows: "&&" becomes "&", a single "&" disappears.
 
-#include <string>
-#include <string_view>
+#include "platform/dialog_template.h"
 
-std::string ShownText(std::string_view templateText);
+using platform::ShownText;

@@ -16,6 +16,7 @@
 #include "platform/qt/screenshot.h"
 #include "runtime/pm_client.h"
 #include "settings_editor/core/page_table.h"
+#include "settings_editor/gui/settings_pages.h"
 
 namespace {
 

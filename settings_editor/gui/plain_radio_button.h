@@ -1,6 +1,7 @@
 #pragma once
 // A radio button that a click does not check: it reports the click and the page decides which
-// button is checked.
+// button is checked. The arrow keys move to the next or previous such button of the page (its
+// group), wrapping round, and click it, as in a group of buttons that check themselves.
 
 #include <QRadioButton>
 
@@ -12,4 +13,5 @@ class PlainRadioButton : public QRadioButton {
 
  protected:
   void nextCheckState() override;
+  void keyPressEvent(QKeyEvent* event) override;
 };

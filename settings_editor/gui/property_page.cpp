@@ -9,24 +9,14 @@
 #include "platform/qt/template_control.h"
 #include "settings_editor/core/page_help.h"
 #include "settings_editor/core/page_table.h"
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/core/range_clamp.h"
-#include "settings_editor/gui/c_connect_page.h"
-#include "settings_editor/gui/c_fradsnmp_page.h"
-#include "settings_editor/gui/c_frapsnmp_page.h"
-#include "settings_editor/gui/c_instscheduler_page.h"
-#include "settings_editor/gui/c_lllc2_page.h"
-#include "settings_editor/gui/c_misc_page.h"
 #include "settings_editor/gui/field_edit.h"
+#include "settings_editor/gui/page_controls.h"
 #include "settings_editor/gui/up_down_control.h"
 
-CPropertyPage::CPropertyPage(int pageNumber, PageSheet& sheet,
-                             std::span<const ControlTemplate> controls, QSize templateSize,
-                             QWidget* parent)
-    : QWidget(parent),
-      m_pageNumber(pageNumber),
-      m_sheet(sheet),
-      m_controls(controls),
-      m_templateSize(templateSize) {
+CPropertyPage::CPropertyPage(int pageNumber, PageSheet& sheet, QWidget* parent)
+    : QWidget(parent), m_pageNumber(pageNumber), m_sheet(sheet) {
   setFont(platform::DialogFont());
   setObjectName(QString::fromUtf8(kPageTable[pageNumber].className));
 }
@@ -50,7 +40,8 @@ const char* CPropertyPage::HelpDocument() const {
 void CPropertyPage::EnsureControlsCreated() {
   if (m_hasControls) return;
   m_hasControls = true;
-  CreateTemplateControls(this, m_controls, platform::MeasureDialogBaseUnits(font()));
+  platform::CreateTemplateControls(this, kPageTemplates[m_pageNumber],
+                                   platform::MeasureDialogBaseUnits(font()), &MakePageControl);
   // Children added to a page already on the screen stay hidden unless shown.
   if (isVisible()) {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
@@ -97,7 +88,7 @@ void CPropertyPage::OnPageHelp() {
 }
 
 QWidget* CPropertyPage::Control(int control) const {
-  return findChild<QWidget*>(platform::ControlName(control), Qt::FindDirectChildrenOnly);
+  return platform::FindControl(this, control);
 }
 
 void CPropertyPage::SetControlText(int control, const std::string& text) {
@@ -134,14 +125,12 @@ void CPropertyPage::EnableControl(int control, bool enabled) {
   if (QWidget* widget = Control(control)) widget->setEnabled(enabled);
 }
 
-QSize CPropertyPage::sizeHint() const {
-  return platform::DialogRectToPixels(platform::MeasureDialogBaseUnits(font()), 0, 0,
-                                      m_templateSize.width(), m_templateSize.height())
-      .size();
+QSize CPropertyPage::TemplateSize() const {
+  const platform::DialogTemplate& dialog = kPageTemplates[m_pageNumber];
+  return QSize(dialog.width, dialog.height);
 }
 
-std::array<CPropertyPage*, kPageCount> MakeSettingsPages(PageSheet& sheet, QWidget* parent) {
-  return {new CFradSnmp(sheet, parent),      new CFrapSnmp(sheet, parent),
-          new CLlLc2(sheet, parent),         new CConnect(sheet, parent),
-          new CInstScheduler(sheet, parent), new CMIsc(sheet, parent)};
+QSize CPropertyPage::sizeHint() const {
+  return platform::TemplatePixelSize(platform::MeasureDialogBaseUnits(font()),
+                                     kPageTemplates[m_pageNumber]);
 }

@@ -18,13 +18,11 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <span>
 #include <string>
 
 #include "settings_editor/core/settings_catalogue.h"
 #include "settings_editor/core/settings_page.h"
 #include "settings_editor/core/sheet_bookkeeping.h"
-#include "settings_editor/gui/control_template.h"
 
 // The sheet as its pages see it: its bookkeeping decides what OK and "Save Changes?" do with the
 // model, and its window owns the pages' boxes.
@@ -40,15 +38,15 @@ class CPropertyPage : public QWidget, public SettingsPage {
   Q_OBJECT
 
  public:
-  CPropertyPage(int pageNumber, PageSheet& sheet, std::span<const ControlTemplate> controls,
-                QSize templateSize, QWidget* parent = nullptr);
+  // The page's controls are those of its template in kPageTemplates.
+  CPropertyPage(int pageNumber, PageSheet& sheet, QWidget* parent = nullptr);
   ~CPropertyPage() override;
 
   int PageNumber() const { return m_pageNumber; }
   QString TabTitle() const;
   const char* HelpDocument() const;
   // The template's size in dialog units.
-  QSize TemplateSize() const { return m_templateSize; }
+  QSize TemplateSize() const;
 
   // Creates the controls from the template, then runs OnInitDialog; later calls do nothing.
   void EnsureControlsCreated();
@@ -74,6 +72,8 @@ class CPropertyPage : public QWidget, public SettingsPage {
   QWidget* Control(int control) const;
 
   QSize sizeHint() const override;
+  // A page is never smaller than its template.
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   // Runs once, right after the controls are created.
@@ -90,11 +90,5 @@ class CPropertyPage : public QWidget, public SettingsPage {
 
   int m_pageNumber;
   PageSheet& m_sheet;
-  std::span<const ControlTemplate> m_controls;
-  QSize m_templateSize;
   bool m_hasControls = false;
 };
-
-// The six pages in sheet order, owned by `parent` (Qt's ownership).
-std::array<CPropertyPage*, kPageCount> MakeSettingsPages(PageSheet& sheet,
-                                                         QWidget* parent = nullptr);

@@ -25,6 +25,9 @@ UpDownControl::UpDownControl(QLineEdit* buddy, bool arrowKeys, QWidget* parent)
       m_up(MakeArrowButton(Qt::UpArrow, this)),
       m_down(MakeArrowButton(Qt::DownArrow, this)) {
   setFocusPolicy(Qt::NoFocus);
+  // The arrows show no caption; a screen reader says these names.
+  m_up->setAccessibleName(QStringLiteral("Increase"));
+  m_down->setAccessibleName(QStringLiteral("Decrease"));
   connect(m_up, &QToolButton::clicked, this, [this] { Step(1); });
   connect(m_down, &QToolButton::clicked, this, [this] { Step(-1); });
   if (m_arrowKeys) m_buddy->installEventFilter(this);

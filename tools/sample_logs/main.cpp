@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/local_clock.h"
 #include "tools/sample_logs/alarm_sample_logs.h"
 
 namespace {
@@ -56,9 +57,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (date.empty()) {
-    const std::time_t now = std::time(nullptr);
-    std::tm today{};
-    localtime_r(&now, &today);
+    const std::tm today = platform::SystemLocalClock().Now();
     options.year = today.tm_year + 1900;
     options.month = today.tm_mon + 1;
     options.day = today.tm_mday;

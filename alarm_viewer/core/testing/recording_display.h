@@ -57,6 +57,8 @@ class RecordingDisplay : public AlarmDisplay {
     Log("wait off");
   }
 
+  void ShowReadStatus(std::string_view text) override { status = text; }
+
   std::vector<std::string> RowLines() const {
     std::vector<std::string> lines;
     for (const Row& row : rows) lines.push_back(row.line);
@@ -73,6 +75,7 @@ class RecordingDisplay : public AlarmDisplay {
   std::string dateLabel = "unset";
   std::string caption;
   int waitDepth = 0;
+  std::string status;
   std::vector<std::string> calls;
 
  private:

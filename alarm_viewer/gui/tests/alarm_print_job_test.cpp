@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "alarm_viewer/core/alarm_export.h"
-#include "pdf_printout.h"
+#include "alarm_viewer/gui/tests/pdf_printout.h"
 #include "platform/qt/print_target.h"
 #include "platform/qt/testing/test_application.h"
 #include "platform/testing/recorded_message_boxes.h"

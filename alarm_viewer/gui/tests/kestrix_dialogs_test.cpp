@@ -165,6 +165,7 @@ TEST_F(DialogsTest, UnitDialogOpenedWhileAReadWaitsListsTheUnitsAfterTheRead) {
     // As when an event starts a read just as the dialog opens.
     dialog = std::make_unique<CUnitFilterDlg>(View(), *m_frame);
     dialog->show();
+    // Time passes on purpose: a dialog that filled itself during the held read would do so now.
     QTest::qWait(200);
     filledDuringRead = dialog->Filled();
     s_nmd->Process().Signal(SIGCONT);

@@ -11,12 +11,12 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "testing/child_process.h"
 #include "testing/daemon_process.h"
 #include "testing/temp_directory.h"
 #include "testing/text_files.h"
+#include "testing/wait_until.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ using kt_testing::ChildProcess;
 using kt_testing::DaemonProcess;
 using kt_testing::ReadTextFile;
 using kt_testing::RunProgram;
-using kt_testing::WriteTextFile;
 using kt_testing::TempDirectory;
+using kt_testing::WriteTextFile;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kExtensions[] = {".SUN", ".MON", ".TUE", ".WED", ".THU", ".FRI", ".SAT"};
@@ -64,18 +64,18 @@ TEST_P(KestrixHostileFilesTest, ShowsTheFirstPageWithinTwoSecondsAndEndsOnCloseN
   const std::string shot = dir.File("shots/kestrix-main.png");
   std::filesystem::create_directories(dir.File("shots"));
   const kt_testing::Environment environment = {{"TEMP", dir.Path()},
-                                                     {"KT_PROFILE_DIR", dir.Path()},
-                                                     {"QT_QPA_PLATFORM", "offscreen"},
-                                                     {"KT_MESSAGE_BOX_LOG", dir.File("boxes.log")},
-                                                     {"KT_SCREENSHOT_DIR", dir.File("shots")}};
+                                               {"KT_PROFILE_DIR", dir.Path()},
+                                               {"QT_QPA_PLATFORM", "offscreen"},
+                                               {"KT_MESSAGE_BOX_LOG", dir.File("boxes.log")},
+                                               {"KT_SCREENSHOT_DIR", dir.File("shots")}};
   ChildProcess kestrix;
   const auto start = Clock::now();
   ASSERT_TRUE(kestrix.Start({KT_KESTRIX_PATH}, environment, dir.File("kestrix.err")));
   struct stat info {};
-  while (::stat(shot.c_str(), &info) != 0 && Clock::now() - start < kFirstPageBound)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(::stat(shot.c_str(), &info), 0) << "no first page within 2 s\n"
-                                            << ReadTextFile(dir.File("kestrix.err"));
+  EXPECT_TRUE(kt_testing::WaitUntil([&] { return ::stat(shot.c_str(), &info) == 0; },
+                                    start + kFirstPageBound))
+      << "no first page within 2 s\n"
+      << ReadTextFile(dir.File("kestrix.err"));
 
   const auto closeNow =
       RunProgram({KT_KTCTL_PATH, "pm", "send-event", "26", "wm_CloseNow"}, environment);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrix_window_fixture.h"
-#include "pdf_printout.h"
+#include "alarm_viewer/gui/tests/kestrix_window_fixture.h"
+#include "alarm_viewer/gui/tests/pdf_printout.h"
 
 namespace {
 

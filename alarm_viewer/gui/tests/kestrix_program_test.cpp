@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "testing/child_process.h"
 #include "testing/daemon_process.h"
 #include "testing/temp_directory.h"
 #include "testing/text_files.h"
+#include "testing/wait_until.h"
 #include "testing/xvfb_server.h"
 
 namespace {
@@ -36,15 +36,8 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds bound = std::chrono::seconds(15)) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
+// A program that starts on a private X server and prints is slower than a daemon's answer.
+constexpr std::chrono::seconds kProgramPatience{15};
 
 // Runs of blanks and TABs as one blank, without the CR and the page breaks.
 std::string Normalised(const std::string& line) {
@@ -108,7 +101,8 @@ TEST(KestrixProgramTest, PrintsTheUnitOfTheCommandLineWithAltPAndEndsOnCloseNow)
                              {"KT_SCREENSHOT_DIR", shots}},
                             dir.File("kestrix.err")));
   // The picture is taken once the start-up read has shown its page.
-  ASSERT_TRUE(WaitFor([&] { return Exists(shots + "/kestrix-main.png"); }))
+  ASSERT_TRUE(
+      kt_testing::WaitUntil([&] { return Exists(shots + "/kestrix-main.png"); }, kProgramPatience))
       << ReadTextFile(dir.File("kestrix.err"));
 
   const kt_testing::Environment x = {{"DISPLAY", server.DisplayName()}};
@@ -123,18 +117,21 @@ TEST(KestrixProgramTest, PrintsTheUnitOfTheCommandLineWithAltPAndEndsOnCloseNow)
   std::vector<std::string> expected;
   for (const std::string& line : Lines(log))
     if (line.find(" NODE1 ") != std::string::npos) expected.push_back(line);
-  ASSERT_TRUE(WaitFor([&] { return Lines(ReadTextFile("LogAllFile.txt")).size() == 30u; }));
+  ASSERT_TRUE(kt_testing::WaitUntil(
+      [&] { return Lines(ReadTextFile("LogAllFile.txt")).size() == 30u; }, kProgramPatience));
   const std::string exported = ReadTextFile("LogAllFile.txt");
   EXPECT_EQ(Lines(exported), expected);
   EXPECT_NE(exported.find("\r\n"), std::string::npos);
 
   // Every exported line is on the printout, in order.
   std::vector<std::string> printed;
-  ASSERT_TRUE(WaitFor([&] {
-    const ProgramResult text = RunProgram({"/usr/bin/pdftotext", "-layout", pdf, "-"}, {});
-    printed = Lines(text.out);
-    return text.exitStatus == 0 && printed.size() >= expected.size();
-  }));
+  ASSERT_TRUE(kt_testing::WaitUntil(
+      [&] {
+        const ProgramResult text = RunProgram({"/usr/bin/pdftotext", "-layout", pdf, "-"}, {});
+        printed = Lines(text.out);
+        return text.exitStatus == 0 && printed.size() >= expected.size();
+      },
+      kProgramPatience));
   EXPECT_EQ(printed, expected);
 
   const ProgramResult closeNow =

@@ -17,6 +17,7 @@
 #include "testing/raw_client.h"
 #include "testing/temp_directory.h"
 #include "testing/text_files.h"
+#include "testing/wait_until.h"
 
 namespace {
 
@@ -212,10 +213,8 @@ TEST_F(KtnmdProcessTest, AnotherProcessCommitReachesAClientThatKeepsReading) {
       ktnmd::NmStore::Open(m_dir.File("store.db"), &error);
   ASSERT_NE(other, nullptr) << error;
   ASSERT_TRUE(other->SetInteger("SNMP", "PollInterval", 5));
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
   std::int32_t seen = 60;
-  while (seen != 5 && std::chrono::steady_clock::now() < deadline)
-    seen = ReadInt(client, "SNMP", "PollInterval", 60);
+  kt_testing::WaitUntil([&] { return (seen = ReadInt(client, "SNMP", "PollInterval", 60)) == 5; });
   EXPECT_EQ(seen, 5);
 }
 

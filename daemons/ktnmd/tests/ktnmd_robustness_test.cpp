@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -19,6 +18,7 @@
 #include "daemons/server/daemon_server.h"
 #include "daemons/testing/nm_requests.h"
 #include "testing/raw_client.h"
+#include "testing/wait_until.h"
 
 namespace {
 
@@ -29,16 +29,6 @@ namespace requests = daemons::testing;
 using namespace std::chrono_literals;
 
 class KtnmdRobustnessTest : public ktnmd::testing::KtnmdProcessFixture {};
-
-// Polls a condition for a while; true as soon as it holds.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds bound = 20s) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
 
 // User and system CPU time the process has used, from /proc/PID/stat.
 std::chrono::milliseconds CpuTime(pid_t pid) {
@@ -77,7 +67,7 @@ TEST_F(KtnmdRobustnessTest, BadClientsCannotDisturbAWellBehavedOne) {
   });
 
   // The well-behaved client is under way before the abuse starts and goes on after it.
-  ASSERT_TRUE(WaitFor([&] { return answered > 0 || wrong > 0; }));
+  ASSERT_TRUE(kt_testing::WaitUntil([&] { return answered > 0 || wrong > 0; }, 20s));
   const std::vector<Bytes> abuses = {
       {0xde, 0xad, 0xbe, 0xef, 0x00, 0x01},  // garbage: a length of 3.7 GB
       {0x00, 0x00, 0x80, 0x00},              // 32768: one byte over the limit
@@ -115,7 +105,8 @@ TEST_F(KtnmdRobustnessTest, BadClientsCannotDisturbAWellBehavedOne) {
   EXPECT_EQ(ReadInt(picky, "Calm", "Missing", 5), 5);
 
   const int answeredDuringAbuse = answered;
-  EXPECT_TRUE(WaitFor([&] { return answered > answeredDuringAbuse || wrong > 0; }));
+  EXPECT_TRUE(
+      kt_testing::WaitUntil([&] { return answered > answeredDuringAbuse || wrong > 0; }, 20s));
   done = true;
   wellBehaved.join();
   EXPECT_EQ(wrong, 0);
@@ -161,13 +152,14 @@ TEST_F(KtnmdRobustnessTest, AtTheConnectionLimitNewcomersAreClosedAtOnceUntilOne
   const auto wallEnd = std::chrono::steady_clock::now() + 500ms;
   while (std::chrono::steady_clock::now() < wallEnd) {
     EXPECT_EQ(ReadInt(*idle.front(), "SNMP", "QueryRetry", 3), 3);
+    // Time passes on purpose: the test measures the CPU time used over this wall time.
     std::this_thread::sleep_for(20ms);
   }
   EXPECT_LT(CpuTime(daemon.Process().Pid()) - cpuBefore, 200ms);
 
   idle.pop_back();
   std::optional<Bytes> reply;
-  ASSERT_TRUE(WaitFor(
+  ASSERT_TRUE(kt_testing::WaitUntil(
       [&] {
         RawClient client;
         if (!client.Connect(daemon.Port())) return false;

@@ -79,6 +79,7 @@ TEST_F(NmStoreTest, RepeatedReadsOfASnapshotAnswerAsTheStoreDoes) {
   ASSERT_TRUE(other->SetText("SNMP", "PollInterval", "2"));
   other->EndReads();
   EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::int64_t{1}));
+  // Time passes on purpose: the snapshot's age is what ends it here.
   std::this_thread::sleep_for(kReadsShareFor + std::chrono::milliseconds(5));
   EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::string("2")));
 }

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "daemons/ktpmd/pm_procedures.h"
@@ -22,6 +21,7 @@
 #include "testing/raw_client.h"
 #include "testing/temp_directory.h"
 #include "testing/text_files.h"
+#include "testing/wait_until.h"
 
 namespace ktpmd {
 namespace {
@@ -104,7 +104,7 @@ TEST_F(KtpmdProcessTest, ServesManyClientsAndKeepsEachRegistrationWhileItsConnec
   programs[3]->Close();
   // The closes reach the daemon's loop in their own time.
   std::int32_t count = -1;
-  for (int i = 0; i < 200 && (count = Registered(tool, 26)) != 3; ++i) usleep(10000);
+  kt_testing::WaitUntil([&] { return (count = Registered(tool, 26)) == 3; });
   EXPECT_EQ(count, 3);
 }
 
@@ -161,8 +161,7 @@ TEST_F(KtpmdProcessTest, RefusesABadProgramsFileAndBadOptions) {
   // A programs file that is no readable regular file, or one larger than a programs file has
   // reason to be, ends the start as a bad one does.
   ASSERT_EQ(::mkfifo(m_dir.File("fifo").c_str(), 0600), 0);
-  ASSERT_TRUE(
-      kt_testing::WriteTextFile(m_dir.File("huge"), std::string((16 << 20) + 1, '#')));
+  ASSERT_TRUE(kt_testing::WriteTextFile(m_dir.File("huge"), std::string((16 << 20) + 1, '#')));
   const struct {
     std::string path;
     const char* reason;
@@ -199,11 +198,8 @@ TEST_F(KtpmdProcessTest, StaleLocatorFileIsReplacedAndALiveDaemonIsNotDisplaced)
   kt_testing::ChildProcess next;
   const std::string stderrPath = m_dir.File("next.stderr");
   ASSERT_TRUE(next.Start({KT_KTPMD_PATH}, {{"TEMP", m_dir.Path()}}, stderrPath));
-  std::string err;
-  for (int i = 0; i < 1000 && err.find("serving on") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    err = kt_testing::ReadTextFile(stderrPath);
-  }
+  EXPECT_TRUE(kt_testing::WaitForTextInFile(stderrPath, "serving on"));
+  const std::string err = kt_testing::ReadTextFile(stderrPath);
   EXPECT_NE(err.find("ktpmd: replacing the stale locator file " + m_daemon.LocatorPath() +
                      " (no daemon answers on port " + std::to_string(stalePort) + ")"),
             std::string::npos)

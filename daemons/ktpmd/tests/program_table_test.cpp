@@ -95,7 +95,7 @@ TEST(ProgramTable, RefusesAFileThatCannotBeReadOrHoldsABadLine) {
   ProgramTable table;
   std::string error;
   EXPECT_FALSE(table.Load(dir.File("missing"), &error));
-  EXPECT_EQ(error, dir.File("missing") + ": cannot be read: No such file or directory");
+  EXPECT_EQ(error, "cannot read the programs file " + dir.File("missing") + ": missing");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,8 @@
 #include <thread>
 
 #include "testing/raw_client.h"
+#include "testing/thread_state.h"
+#include "testing/wait_until.h"
 
 namespace daemons {
 namespace {
@@ -79,7 +82,21 @@ class DaemonServerTest : public ::testing::Test {
   }
 
   void StartServing() {
-    m_thread = std::thread([this] { m_runResult = m_server->Run(); });
+    m_thread = std::thread([this] {
+      m_serverThreadId = kt_testing::CurrentThreadId();
+      m_runResult = m_server->Run();
+    });
+    ASSERT_TRUE(kt_testing::WaitUntil([this] { return m_serverThreadId != 0; }));
+  }
+
+  // The server has answered ahead as far as it will and sleeps until the client reads: replies
+  // wait at the client, and the server's thread sleeps in poll.
+  bool WaitsForTheClientToRead(const kt_testing::RawClient& client) const {
+    return kt_testing::WaitUntil([&] {
+      int queued = 0;
+      return ioctl(client.Fd(), FIONREAD, &queued) == 0 && queued > 0 &&
+             kt_testing::SleepsInPoll(m_serverThreadId);
+    });
   }
 
   void TearDown() override {
@@ -92,6 +109,7 @@ class DaemonServerTest : public ::testing::Test {
   ProcedureDispatcher m_dispatcher;
   std::unique_ptr<DaemonServer> m_server;
   std::thread m_thread;
+  std::atomic<pid_t> m_serverThreadId{0};
   std::atomic<int> m_runResult{-1};
 };
 
@@ -115,8 +133,8 @@ TEST_F(DaemonServerTest, ManyClientsEachGetTheirPipelinedRepliesInOrder) {
 }
 
 TEST_F(DaemonServerTest, IdleCallbackRunsWhenNothingIsReadyAndNotBetweenReadyRequests) {
-  // Runs on the server's thread only, as the handler does.
-  int idleRounds = 0;
+  // Runs on the server's thread, as the handler does; the test thread waits for it.
+  std::atomic<int> idleRounds{0};
   std::vector<int> seenByRequests;
   m_server->SetIdleCallback([&] { ++idleRounds; });
   m_dispatcher.Add(kEcho, [&](ConnectionId, MessageReader& in, ReplyWriter& out) {
@@ -131,7 +149,9 @@ TEST_F(DaemonServerTest, IdleCallbackRunsWhenNothingIsReadyAndNotBetweenReadyReq
   ASSERT_TRUE(client.Connect(m_server->Port()));
   ASSERT_TRUE(client.SendBytes(Burst(std::vector<Bytes>(10, EchoRequest(1)))));
   for (int r = 0; r < 10; ++r) ASSERT_EQ(client.ReadFrame(), EchoReply(1));
-  std::this_thread::sleep_for(50ms);
+  // The handler's record of the burst is complete once its last reply has arrived.
+  const int seenByTheBurst = seenByRequests.back();
+  ASSERT_TRUE(kt_testing::WaitUntil([&] { return idleRounds > seenByTheBurst; }));
   ASSERT_EQ(client.Call(EchoRequest(2)), EchoReply(2));
   ASSERT_EQ(seenByRequests.size(), 11u);
   for (int r = 1; r < 10; ++r) EXPECT_EQ(seenByRequests[r], seenByRequests[0]) << r;
@@ -144,12 +164,15 @@ TEST_F(DaemonServerTest, IdleCallbackWithAQuietSpellWaitsOutRequestsThatComeWith
   StartServing();
   kt_testing::RawClient client;
   ASSERT_TRUE(client.Connect(m_server->Port()));
+  // The requests come within the quiet spell on purpose: time itself is what is tested here.
   for (int r = 0; r < 5; ++r) {
     ASSERT_EQ(client.Call(EchoRequest(r)), EchoReply(r));
     std::this_thread::sleep_for(20ms);
   }
   EXPECT_EQ(idleRounds, 0);
-  std::this_thread::sleep_for(700ms);
+  EXPECT_TRUE(kt_testing::WaitUntil([&] { return idleRounds > 0; }));
+  // A further quiet spell passes on purpose: nothing was served, so the callback is not owed.
+  std::this_thread::sleep_for(400ms);
   EXPECT_EQ(idleRounds, 1);
   ASSERT_EQ(client.Call(EchoRequest(9)), EchoReply(9));
   EXPECT_EQ(idleRounds, 1);
@@ -161,6 +184,7 @@ TEST_F(DaemonServerTest, RequestSentByteByByteIsAnsweredOnce) {
   ASSERT_TRUE(client.Connect(m_server->Port()));
   for (unsigned char byte : FrameOf(EchoRequest(-2))) {
     ASSERT_TRUE(client.SendBytes({byte}));
+    // A pause on purpose, so that each byte comes to the server in a read of its own.
     std::this_thread::sleep_for(1ms);
   }
   EXPECT_EQ(client.ReadFrame(), EchoReply(-2));
@@ -173,7 +197,8 @@ TEST_F(DaemonServerTest, LargeRepliesToAClientThatReadsSlowlyArriveWhole) {
   ASSERT_TRUE(client.Connect(m_server->Port()));
   constexpr int kRequests = 40;  // about 1.3 MB of replies: far more than the socket buffers
   ASSERT_TRUE(client.SendBytes(Burst(std::vector<Bytes>(kRequests, BigRequest(32000)))));
-  std::this_thread::sleep_for(200ms);
+  // The client is slow: the server meets full socket buffers before it reads.
+  ASSERT_TRUE(WaitsForTheClientToRead(client));
   for (int r = 0; r < kRequests; ++r) {
     const auto reply = client.ReadFrame();
     ASSERT_TRUE(reply.has_value()) << r;
@@ -199,7 +224,8 @@ TEST_F(DaemonServerTest, ClientThatDoesNotReadHoldsBackItsOwnRequestsOnly) {
   ASSERT_TRUE(other.Connect(m_server->Port()));
   ASSERT_TRUE(hog.SendBytes(Burst(std::vector<Bytes>(kRequests, BigRequest(32000)))));
   for (int r = 0; r < 20; ++r) ASSERT_EQ(other.Call(EchoRequest(r)), EchoReply(r));
-  std::this_thread::sleep_for(200ms);
+  // A server that answered too far ahead would have done so before it sleeps.
+  ASSERT_TRUE(WaitsForTheClientToRead(hog));
   // Only what the socket buffers and the server's own limit hold is answered ahead of reading.
   EXPECT_LT(bigServed, 200);
 
@@ -268,7 +294,8 @@ TEST_F(DaemonServerTest, HalfClosedClientStillGetsEveryReply) {
     requests.push_back(r < kEchoes ? EchoRequest(r) : BigRequest(32000));
   ASSERT_TRUE(client.SendBytes(Burst(requests)));
   client.ShutdownSending();
-  std::this_thread::sleep_for(100ms);
+  // The server goes as far as it can with the requests and their end before the client reads.
+  ASSERT_TRUE(WaitsForTheClientToRead(client));
   for (int r = 0; r < kEchoes; ++r) EXPECT_EQ(client.ReadFrame(), EchoReply(r));
   for (int r = 0; r < kLarge; ++r) {
     const auto reply = client.ReadFrame();
@@ -300,13 +327,10 @@ TEST_F(DaemonServerTest, ConnectionCallbacksNameEachConnectionOnce) {
     ASSERT_TRUE(second.SendFrame({0, 0, 0, kHangUp}));
     EXPECT_TRUE(second.WaitForClose());
   }
-  for (int wait = 0; wait < 2000; ++wait) {
-    {
-      std::lock_guard lock(mutex);
-      if (closed.size() == 2) break;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
+  kt_testing::WaitUntil([&] {
+    std::lock_guard lock(mutex);
+    return closed.size() == 2;
+  });
   std::lock_guard lock(mutex);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_NE(opened[0], opened[1]);
@@ -328,8 +352,8 @@ TEST_F(DaemonServerTest, TimersAndWatchedDescriptorsRunOnTheLoop) {
   });
   StartServing();
   ASSERT_EQ(write(fds[1], "x", 1), 1);
-  for (int wait = 0; wait < 2000 && (fired == 0 || readable == 0); ++wait)
-    std::this_thread::sleep_for(5ms);
+  EXPECT_TRUE(kt_testing::WaitUntil([&] { return fired > 0 && readable > 0; }));
+  // Time passes on purpose: a timer that fired twice or a cancelled one would show meanwhile.
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(cancelledFired, 0);

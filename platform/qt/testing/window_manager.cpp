@@ -4,15 +4,14 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "testing/tied_child.h"
+#include "testing/wait_until.h"
 
 namespace platform::testing {
 namespace {
 
 constexpr auto kStartLimit = std::chrono::seconds(10);
-constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
 // RandomPlacement and UsePPosition: twm would otherwise wait for a click to place each window.
 // The fonts are the server's built-in one, so that no X font package is needed.
@@ -60,15 +59,15 @@ bool WindowManager::Start(const std::string& displayName) {
   std::ofstream(m_configPath) << kConfig;
   m_pid = kt_testing::SpawnTiedChild({program, "-display", displayName, "-f", m_configPath});
   if (m_pid < 0) return false;
-  const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (kt_testing::ReapChild(m_pid, std::chrono::milliseconds(0))) {
-      m_pid = -1;
-      return false;
-    }
-    if (ManagesTheScreen(displayName)) return true;
-    std::this_thread::sleep_for(kPollInterval);
-  }
+  bool ended = false;
+  const bool managing = kt_testing::WaitUntil(
+      [&] {
+        ended = kt_testing::ReapChild(m_pid, std::chrono::milliseconds(0));
+        return ended || ManagesTheScreen(displayName);
+      },
+      kStartLimit);
+  if (managing && !ended) return true;
+  if (ended) m_pid = -1;
   Stop();
   return false;
 }

@@ -14,13 +14,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/message_box.h"
 #include "platform/scripted_message_boxes.h"
 #include "testing/temp_directory.h"
+#include "testing/text_files.h"
 #include "testing/tied_child.h"
+#include "testing/wait_until.h"
 #include "testing/xvfb_server.h"
 
 extern char** environ;
@@ -29,13 +30,6 @@ namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // What a command prints on stdout.
 std::string Output(const std::string& command) {
@@ -73,19 +67,20 @@ class MessageBoxProbe {
 
   // Waits for the program to end; its exit status, or -1 when it did not end in time.
   int Wait() {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return -1;
+    int exitStatus = -1;
+    kt_testing::WaitUntil(
+        [&] {
+          int status = 0;
+          if (m_pid <= 0 || waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+          m_pid = -1;
+          exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+          return true;
+        },
+        10s);
+    return exitStatus;
   }
-  std::string Out() const { return ReadAll(m_out); }
-  std::string Err() const { return ReadAll(m_err); }
+  std::string Out() const { return kt_testing::ReadTextFile(m_out); }
+  std::string Err() const { return kt_testing::ReadTextFile(m_err); }
 
  private:
   std::string m_out;
@@ -95,13 +90,14 @@ class MessageBoxProbe {
 
 // The window ids that xdotool finds with `arguments`, once there is one.
 std::vector<std::string> FindWindows(const std::string& arguments) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
   std::vector<std::string> windows;
-  while (windows.empty() && std::chrono::steady_clock::now() < deadline) {
-    std::istringstream found(Output("xdotool search " + arguments + " 2>/dev/null"));
-    for (std::string id; found >> id;) windows.push_back(id);
-    if (windows.empty()) std::this_thread::sleep_for(50ms);
-  }
+  kt_testing::WaitUntil(
+      [&] {
+        std::istringstream found(Output("xdotool search " + arguments + " 2>/dev/null"));
+        for (std::string id; found >> id;) windows.push_back(id);
+        return !windows.empty();
+      },
+      10s);
   return windows;
 }
 

@@ -388,6 +388,7 @@ TEST_F(CustomizationSheetTest, EventsAfterTheSheetClosedThroughOkAskNothingAndSh
   m_boxes.AddAnswers({platform::kAnswerYes});
   ASSERT_EQ(m_daemons.SendEditorEvent("wm_PMActivate"), 1);
   ASSERT_EQ(m_daemons.SendEditorEvent("wm_CloseNow"), 1);
+  // Time passes on purpose: a box or a window that the events wrongly brought would show by then.
   QTest::qWait(300);
   EXPECT_TRUE(m_boxes.Boxes().empty()) << BoxTexts()[0];
   EXPECT_FALSE(m_sheet->isVisible());
@@ -463,6 +464,7 @@ TEST_F(CustomizationSheetTest, UnreachableProcessManagerShowsNoBoxAndHelpDoesNot
   ASSERT_TRUE(m_daemons.StartNm()) << m_daemons.StartErrors();
   OpenSheet();
   SheetButton("9")->click();
+  // Time passes on purpose: a box or a help viewer that the click wrongly brought would show.
   QTest::qWait(200);
   EXPECT_TRUE(m_boxes.Boxes().empty());
   EXPECT_TRUE(m_daemons.HelpViewerStarts().empty());

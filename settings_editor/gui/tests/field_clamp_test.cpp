@@ -11,7 +11,7 @@
 #include <string>
 
 #include "settings_editor/core/testing/recording_store.h"
-#include "settings_editor/gui/property_page.h"
+#include "settings_editor/gui/settings_pages.h"
 #include "settings_editor/gui/testing/page_fixture.h"
 
 namespace {

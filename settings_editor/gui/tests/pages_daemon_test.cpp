@@ -14,7 +14,7 @@
 
 #include "runtime/nm_client.h"
 #include "settings_editor/core/nm_settings_store.h"
-#include "settings_editor/gui/property_page.h"
+#include "settings_editor/gui/settings_pages.h"
 #include "settings_editor/gui/testing/editor_daemons.h"
 #include "settings_editor/gui/testing/page_fixture.h"
 #include "settings_editor/gui/testing/up_down_buttons.h"

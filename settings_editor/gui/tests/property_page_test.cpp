@@ -2,7 +2,7 @@
 // texts and in which tab order; that they appear only on a page's first showing; that nothing
 // overlaps, leaves the page or cuts a caption; and OK and Cancel through the sheet's bookkeeping.
 
-#include "settings_editor/gui/property_page.h"
+#include "settings_editor/gui/settings_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,12 @@ class PropertyPageTest : public ::testing::Test {
 
 std::vector<QString> LabelTexts(const CPropertyPage& page) {
   std::vector<QString> texts;
-  for (const QLabel* label : page.findChildren<QLabel*>()) texts.push_back(label->text());
+  // A label with a buddy shows its text as a button shows its caption ("&&" is one "&").
+  for (const QLabel* label : page.findChildren<QLabel*>()) {
+    texts.push_back(label->buddy() != nullptr
+                        ? QString::fromStdString(ShownText(label->text().toStdString()))
+                        : label->text());
+  }
   for (const QGroupBox* group : page.findChildren<QGroupBox*>()) texts.push_back(group->title());
   return texts;
 }

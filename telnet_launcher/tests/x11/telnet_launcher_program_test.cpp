@@ -21,6 +21,7 @@
 #include "platform/scripted_message_boxes.h"
 #include "testing/child_reaper.h"
 #include "testing/temp_directory.h"
+#include "testing/text_files.h"
 #include "testing/xvfb_server.h"
 
 // Xlib last: its macros None and Bool would break the headers above.
@@ -47,13 +48,6 @@ struct ProgramRun {
   }
 };
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 ProgramRun RunProgram(const std::vector<std::string>& words, const std::string& dir) {
   const std::string out = dir + "/stdout", err = dir + "/stderr";
   posix_spawn_file_actions_t actions;
@@ -68,8 +62,8 @@ ProgramRun RunProgram(const std::vector<std::string>& words, const std::string& 
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
     waitpid(pid, &run.status, 0);
   posix_spawn_file_actions_destroy(&actions);
-  run.output = ReadAll(out);
-  run.errors = ReadAll(err);
+  run.output = kt_testing::ReadTextFile(out);
+  run.errors = kt_testing::ReadTextFile(err);
   std::istringstream lines(run.output);
   std::string line;
   while (std::getline(lines, line)) {

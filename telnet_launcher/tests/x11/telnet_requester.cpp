@@ -31,6 +31,7 @@
 
 #include "platform/environment.h"
 #include "platform/profile_file.h"
+#include "testing/wait_until.h"
 
 extern char** environ;
 
@@ -38,7 +39,6 @@ namespace {
 
 constexpr auto kFindLimit = std::chrono::seconds(10);
 constexpr auto kRunLimit = std::chrono::seconds(60);
-constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
 std::optional<long> WindowPid(Display* display, Window window, Atom netWmPid) {
   Atom type = None;
@@ -69,23 +69,23 @@ bool IsLauncherWindow(Display* display, Window window) {
 
 Window FindLauncherWindow(Display* display, pid_t pid) {
   const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
-  const auto deadline = std::chrono::steady_clock::now() + kFindLimit;
-  while (std::chrono::steady_clock::now() < deadline) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    Window found = None;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-      for (unsigned int i = 0; i < count && found == None; ++i) {
-        if (WindowPid(display, children[i], netWmPid) == pid &&
-            IsLauncherWindow(display, children[i]))
-          found = children[i];
-      }
-      if (children) XFree(children);
-    }
-    if (found != None) return found;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  return None;
+  Window found = None;
+  kt_testing::WaitUntil(
+      [&] {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+          for (unsigned int i = 0; i < count && found == None; ++i) {
+            if (WindowPid(display, children[i], netWmPid) == pid &&
+                IsLauncherWindow(display, children[i]))
+              found = children[i];
+          }
+          if (children) XFree(children);
+        }
+        return found != None;
+      },
+      kFindLimit);
+  return found;
 }
 
 void SendStart(Display* display, Window launcherWindow, Atom startTelnet) {
@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
     return 5;
   }
   if (noRequest) {
+    // Time passes on purpose: a launcher without a request must still be running after it.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::printf("running=%d\n", waitpid(launcher, nullptr, WNOHANG) == 0 ? 1 : 0);
     kill(launcher, SIGTERM);
@@ -174,14 +175,15 @@ int main(int argc, char** argv) {
     if (twice) SendStart(display, launcherWindow, startTelnet);
   }
 
-  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
   int status = 0;
   pid_t ended = 0;
-  while ((ended = waitpid(launcher, &status, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < deadline) {
-    DrainRegisterMessages(display, registerTelnet);
-    std::this_thread::sleep_for(kPollInterval);
-  }
+  kt_testing::WaitUntil(
+      [&] {
+        ended = waitpid(launcher, &status, WNOHANG);
+        if (ended == 0) DrainRegisterMessages(display, registerTelnet);
+        return ended != 0;
+      },
+      kRunLimit);
   if (ended != launcher) {
     std::fprintf(stderr, "requester: the launcher did not end\n");
     kill(launcher, SIGKILL);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "telnet_launcher/x11_windows.h"
+#include "testing/wait_until.h"
 #include "testing/xvfb_server.h"
 
 namespace launcher {
@@ -88,16 +89,18 @@ class X11MessageBox : public ::testing::TestWithParam<CloseCase> {
 
   // The mapped window titled with the caption, once it shows.
   Window FindBox() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
+    Window box = None;
+    kt_testing::WaitUntil([&] {
       for (Window window : TopLevelClients(m_userDisplay, m_atoms)) {
         if (WindowTitle(m_userDisplay, window, m_atoms) == kCaption &&
-            Attributes(m_userDisplay, window).map_state == IsViewable)
-          return window;
+            Attributes(m_userDisplay, window).map_state == IsViewable) {
+          box = window;
+          break;
+        }
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return None;
+      return box != None;
+    });
+    return box;
   }
 
   kt_testing::XvfbServer m_server;

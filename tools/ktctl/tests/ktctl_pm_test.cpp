@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "daemons/server/reply_writer.h"
@@ -21,6 +20,7 @@
 #include "testing/raw_client.h"
 #include "testing/temp_directory.h"
 #include "testing/text_files.h"
+#include "testing/wait_until.h"
 
 extern char** environ;
 
@@ -63,37 +63,28 @@ class Listener {
   std::string Err() const { return ReadTextFile(m_err); }
   // Wait until the standard output, or the error output, holds `text`.
   bool WaitForOutput(const std::string& text, std::chrono::milliseconds bound = 5s) const {
-    return WaitForFile(m_out, text, bound);
+    return kt_testing::WaitForTextInFile(m_out, text, bound);
   }
   bool WaitForErrorOutput(const std::string& text, std::chrono::milliseconds bound = 5s) const {
-    return WaitForFile(m_err, text, bound);
+    return kt_testing::WaitForTextInFile(m_err, text, bound);
   }
   void Signal(int number) const { kill(m_pid, number); }
   // The exit status, or -1 when it did not end within the bound.
   int Wait(std::chrono::milliseconds bound = 5s) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return -1;
+    int exitStatus = -1;
+    kt_testing::WaitUntil(
+        [&] {
+          int status = 0;
+          if (m_pid <= 0 || waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+          m_pid = -1;
+          exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+          return true;
+        },
+        bound);
+    return exitStatus;
   }
 
  private:
-  static bool WaitForFile(const std::string& path, const std::string& text,
-                          std::chrono::milliseconds bound) {
-    const auto end = std::chrono::steady_clock::now() + bound;
-    while (std::chrono::steady_clock::now() < end) {
-      if (ReadTextFile(path).find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
-  }
-
   std::string m_out;
   std::string m_err;
   pid_t m_pid = -1;
@@ -138,8 +129,7 @@ class KtctlPmTest : public ::testing::Test {
   }
   std::vector<std::uint16_t> WaitForRegistrations(std::int32_t program, std::size_t count) {
     std::vector<std::uint16_t> ports;
-    for (int i = 0; i < 500 && (ports = RegisteredPorts(program)).size() != count; ++i)
-      std::this_thread::sleep_for(10ms);
+    kt_testing::WaitUntil([&] { return (ports = RegisteredPorts(program)).size() == count; });
     return ports;
   }
 
@@ -233,9 +223,7 @@ TEST_F(KtctlPmTest, PrintsEventIdsWindowsAndStarts) {
 
   const std::string target = m_dir.File("made by start");
   EXPECT_EQ(Output({"pm", "start", "44", "toucher", target}), "started\n");
-  for (int i = 0; i < 300 && access(target.c_str(), F_OK) != 0; ++i)
-    std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(access(target.c_str(), F_OK), 0);
+  EXPECT_TRUE(kt_testing::WaitUntil([&] { return access(target.c_str(), F_OK) == 0; }));
 
   const ProgramResult missing = Ktctl({"pm", "start", "45", "x", "y"});
   EXPECT_EQ(missing.exitStatus, 1);

@@ -1,0 +1,31 @@
+# kt_write_link_table(<file>)
+# Writes one line per target of this project, for scripts/check-layering to hold against the
+# layer order: name, type, the folder of the CMakeLists.txt that made it (from the root), what it
+# links (LINK_LIBRARIES), what its users get (INTERFACE_LINK_LIBRARIES, a private link of a static
+# library as $<LINK_ONLY:...>) and its include directories, fields apart by tabs, lists by ";".
+function(kt_write_link_table file)
+  set(lines "")
+  set(folders "${PROJECT_SOURCE_DIR}")
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${folder}")
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      set(fields "")
+      foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INCLUDE_DIRECTORIES
+                       INTERFACE_INCLUDE_DIRECTORIES)
+        get_target_property(value ${target} ${property})
+        if(NOT value)
+          set(value "")
+        endif()
+        string(REPLACE "\t" " " value "${value}")
+        string(APPEND fields "\t${value}")
+      endforeach()
+      string(APPEND lines "${target}\t${type}\t${relative}/${fields}\n")
+    endforeach()
+  endwhile()
+  file(WRITE "${file}" "${lines}")
+endfunction()
