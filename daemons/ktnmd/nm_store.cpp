@@ -42,8 +42,6 @@ constexpr const char* kUnitAt =
     "SELECT name, address, model, gateway, type, dlci1, dlci2, dlci3, dlci4, dlci5, status "
     "FROM units ORDER BY name COLLATE BINARY LIMIT 1 OFFSET ?1";
 
-// Another process (an operator's sqlite3 shell, say) may hold the file for a moment.
-constexpr std::chrono::milliseconds kBusyTimeout{5000};
 // How often a wait for the file's lock tries again, and asks whether the daemon is to stop.
 constexpr std::chrono::milliseconds kBusyRetryStep{2};
 
@@ -95,16 +93,28 @@ int NmStore::OnBusy(void* context, int attempts) {
   auto* store = static_cast<NmStore*>(context);
   const auto now = std::chrono::steady_clock::now();
   if (attempts == 0) store->m_busySince = now;
+  if (store->m_writing && !store->m_writesWaitForLocks) return 0;
   if (store->m_stopRequested && store->m_stopRequested()) return 0;
   const auto waited = now - store->m_busySince;
-  if (waited >= kBusyTimeout) return 0;
+  if (waited >= kLockWaitLimit) return 0;
   std::this_thread::sleep_for(
-      std::min<std::chrono::steady_clock::duration>(kBusyRetryStep, kBusyTimeout - waited));
+      std::min<std::chrono::steady_clock::duration>(kBusyRetryStep, kLockWaitLimit - waited));
   return 1;
 }
 
 void NmStore::SetBusyWaitStop(std::function<bool()> stopRequested) {
   m_stopRequested = std::move(stopRequested);
+}
+
+bool NmStore::LastFailureWasBusy() const {
+  return (sqlite3_extended_errcode(m_database.Handle()) & 0xFF) == SQLITE_BUSY;
+}
+
+bool NmStore::StepWrite(SqliteStatement& statement) {
+  m_writing = true;
+  const bool done = statement.Step() == SQLITE_DONE;
+  m_writing = false;
+  return done;
 }
 
 void NmStore::BeginReads() {
@@ -181,7 +191,7 @@ bool NmStore::SetInteger(std::string_view section, std::string_view key, std::in
   m_putSetting.BindText(1, section);
   m_putSetting.BindText(2, key);
   m_putSetting.BindInt(3, value);
-  return m_putSetting.Step() == SQLITE_DONE;
+  return StepWrite(m_putSetting);
 }
 
 bool NmStore::SetText(std::string_view section, std::string_view key, std::string_view text) {
@@ -191,7 +201,7 @@ bool NmStore::SetText(std::string_view section, std::string_view key, std::strin
   m_putSetting.BindText(1, section);
   m_putSetting.BindText(2, key);
   m_putSetting.BindBlob(3, text);
-  return m_putSetting.Step() == SQLITE_DONE;
+  return StepWrite(m_putSetting);
 }
 
 bool NmStore::PutUnit(const UnitRecord& unit) {

@@ -139,9 +139,44 @@ TEST_F(KtnmdProcessTest, ATerminationSignalEndsTheDaemonWhileAnotherProcessHolds
   // lock wait that held the stop before.
   EXPECT_LT(took.count(), 1000) << "SIGTERM took " << took.count() << " ms";
   const auto reply = client.ReadFrame(std::chrono::seconds(1));
-  if (reply) EXPECT_NE(daemons::testing::ReplyFields(*reply).Int(), 0);
+  if (reply) {
+    EXPECT_NE(daemons::testing::ReplyFields(*reply).Int(), 0);
+  }
   sqlite3_exec(shell, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(shell);
+}
+
+// While one client's write waits for the lock that an operator's sqlite3 shell holds, the other
+// clients are served (their reads do not need the lock); the write is done once the shell lets
+// go, and its reply comes then.
+TEST_F(KtnmdProcessTest, AWriteWaitingForAnotherProcessesLockHoldsUpNoOtherClient) {
+  StartDaemon();
+  RawClient writer, reader;
+  ConnectClient(writer);
+  ConnectClient(reader);
+  ASSERT_TRUE(writer.Call(requests::SetIntRequest("SNMP", "PollInterval", 90)));
+  sqlite3* shell = nullptr;
+  ASSERT_EQ(sqlite3_open(m_dir.File("store.db").c_str(), &shell), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(shell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(writer.SendFrame(requests::SetIntRequest("SNMP", "PollInterval", 91)));
+  std::this_thread::sleep_for(50ms);
+  // Served at once; the bound is far below the lock wait of seconds that held every client.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(reader.SendFrame(requests::GetIntRequest("SNMP", "PollInterval", 60)));
+    const auto read = reader.ReadFrame(std::chrono::seconds(1));
+    ASSERT_TRUE(read) << "a read waited behind the locked write";
+    daemons::testing::ReplyFields fields(*read);
+    EXPECT_EQ(fields.Int(), 0);
+    EXPECT_EQ(fields.Int(), 90);
+  }
+  // The writer has no answer yet: its write still waits.
+  EXPECT_FALSE(writer.ReadFrame(std::chrono::milliseconds(100)));
+  ASSERT_EQ(sqlite3_exec(shell, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(shell);
+  const auto reply = writer.ReadFrame(std::chrono::seconds(4));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(daemons::testing::ReplyFields(*reply).Int(), 0);
+  EXPECT_EQ(ReadInt(reader, "SNMP", "PollInterval", 60), 91);
 }
 
 TEST_F(KtnmdProcessTest, GivenPortIsUsedAndWrittenToTheLocatorFile) {
