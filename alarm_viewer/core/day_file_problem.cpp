@@ -1,22 +1,26 @@
 #include "alarm_viewer/core/day_file_problem.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+namespace {
 
-#include <cerrno>
-#include <cstring>
+// The outcome's reason without the path it starts with ("<path>: <detail>").
+std::string Detail(const std::string& reason) {
+  const std::size_t colon = reason.rfind(": ");
+  return colon == std::string::npos ? reason : reason.substr(colon + 2);
+}
 
-std::string DayFileProblem(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return "not found";
-    return std::string("cannot be read: ") + std::strerror(errno);
+}  // namespace
+
+std::string DayFileProblem(const platform::FileOpenOutcome& outcome) {
+  switch (outcome.refusal) {
+    case platform::FileRefusal::kNone:
+      return {};
+    case platform::FileRefusal::kMissing:
+      return "not found";
+    case platform::FileRefusal::kNotRegular:
+    case platform::FileRefusal::kTooLarge:
+      return "is " + Detail(outcome.reason);
+    case platform::FileRefusal::kUnreadable:
+      return Detail(outcome.reason);
   }
-  if (!S_ISREG(status.st_mode)) return "is not a regular file";
-  // Opening without blocking: the file was regular a moment ago, but may have been replaced.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::string("cannot be read: ") + std::strerror(errno);
-  ::close(fd);
-  return {};
+  return Detail(outcome.reason);
 }

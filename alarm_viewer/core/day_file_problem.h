@@ -1,9 +1,11 @@
 #pragma once
-// Why a day's alarm log cannot be read, in the words the status line uses: "not found", "is not a
-// regular file", "cannot be read: <the system's reason>"; empty when the file is there to read.
-// The one place that turns a file's state into that reason, so that the read's own outcome can
-// take its place without the status line changing.
+// Why a day's alarm log was not read, in the words the status line puts after the file's path:
+// "not found", "is not a regular file (a FIFO)", "is too large (...)", "cannot be read (...)";
+// empty when the file was read. Made from the read's own outcome, so that the status line says
+// what the read met, not what the file looks like a moment later.
 
 #include <string>
 
-std::string DayFileProblem(const std::string& path);
+#include "platform/regular_file.h"
+
+std::string DayFileProblem(const platform::FileOpenOutcome& outcome);

@@ -49,7 +49,7 @@ void ViewerSession::ReportRead() {
   m_lastRead.finished = true;
   m_lastRead.weekday = m_state.read.currentDay;
   m_lastRead.fileName = m_state.read.fileName;
-  m_lastRead.problem = DayFileProblem(m_state.read.fileName);
+  m_lastRead.problem = DayFileProblem(m_state.read.fileOutcome);
   m_lastRead.listed = m_state.page.n;
   m_lastRead.read = static_cast<std::int64_t>(m_state.store.Count(AlarmCategory::All));
   m_lastRead.took =
@@ -117,7 +117,7 @@ void ViewerSession::ListItemChanged() {
 
 void ViewerSession::ListResized() {
   // The read under way sets up its page for the list's new size.
-  if (Busy()) return;
+  if (Busy() || m_display.RowsPerPage() == m_state.page.f) return;
   Run(false, [&] { ResizeListPage(m_state, m_display); });
 }
 

@@ -9,18 +9,18 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWheelEvent>
 
-#include "alarm_viewer/core/alarm_export.h"
-#include "alarm_viewer/core/alarm_log_read.h"
-#include "alarm_viewer/core/category_selection.h"
 #include "alarm_viewer/core/cell_text.h"
-#include "alarm_viewer/core/filter_operations.h"
+#include "alarm_viewer/core/viewer_session.h"
 #include "alarm_viewer/core/weekday_table.h"
+#include "alarm_viewer/gui/alarm_list_actions.h"
+#include "alarm_viewer/gui/alarm_list_widget.h"
 #include "alarm_viewer/gui/alarm_print_job.h"
 #include "alarm_viewer/gui/c_level_filter_dlg.h"
-#include "alarm_viewer/gui/c_main_frame.h"
 #include "alarm_viewer/gui/c_unit_filter_dlg.h"
+#include "alarm_viewer/gui/kestrix_title.h"
 #include "alarm_viewer/gui/label_font.h"
 #include "alarm_viewer/gui/pager_scroll_action.h"
 #include "alarm_viewer/gui/viewer_templates.h"
@@ -37,11 +37,21 @@ struct ListColumn {
 };
 constexpr ListColumn kListColumns[] = {
     {"Time", 65}, {"Unit", 77}, {"Alarm", 235}, {"Element", 100}};
+constexpr int kAlarmColumn = 2;
 
-// A wheel notch scrolls as many lines as the original platform's default does.
-constexpr int kWheelLines = 3;
-// The wheel's delta of one notch.
-constexpr int kWheelNotch = 120;
+// What of the form moves or grows when the window is larger than the template; the others stay.
+struct ControlAnchor {
+  int id;
+  FormAnchor anchor;
+};
+constexpr ControlAnchor kControlAnchors[] = {
+    {form_control::kList, FormAnchor::Grows},
+    {form_control::kPager, FormAnchor::RightEdgeGrows},
+    {form_control::kCountLabel, FormAnchor::FollowsBottom},
+    {form_control::kPrint, FormAnchor::FollowsBottom},
+    {form_control::kRefresh, FormAnchor::FollowsBottom},
+    {form_control::kExit, FormAnchor::FollowsBottom},
+};
 
 QString FromLog(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -75,12 +85,21 @@ int CurrentYear() {
   return platform::SystemLocalClock().Now().tm_year + 1900;
 }
 
+FormRect ToFormRect(const QRect& rect) {
+  return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+QRect ToQRect(const FormRect& rect) {
+  return {rect.x, rect.y, rect.width, rect.height};
+}
+
 }  // namespace
 
-CKestrixViwer::CKestrixViwer(CMainFrame* frame)
-    : QScrollArea(frame), m_frame(frame), m_printJob(std::make_unique<AlarmPrintJob>(this)) {
+CKestrixViwer::CKestrixViwer(QWidget* parent, ViewerSession& session)
+    : QScrollArea(parent), m_session(session), m_printJob(std::make_unique<AlarmPrintJob>(this)) {
   BuildForm();
   OnInitialUpdate();
+  KeepTemplatePlaces();
 }
 
 CKestrixViwer::~CKestrixViwer() = default;
@@ -88,9 +107,11 @@ CKestrixViwer::~CKestrixViwer() = default;
 void CKestrixViwer::BuildForm() {
   m_form = new QWidget;
   const platform::DialogBaseUnits units = platform::SetUpTemplateForm(m_form, kFormTemplate);
-  // The form's static texts are plain labels, in the label font that OnInitialUpdate gives them.
+  // The form's static texts are plain labels, in the label font that OnInitialUpdate gives them;
+  // the list paints its selected row across its whole width.
   const auto makePlainLabels = [](const platform::DialogControl& control,
                                   const platform::ControlContext& context) -> QWidget* {
+    if (control.id == form_control::kList) return new AlarmListWidget(context.parent);
     if (control.kind != platform::ControlKind::StaticText) return nullptr;
     auto* label = new QLabel(QString::fromLatin1(control.caption), context.parent);
     if (control.Has(platform::style::kBorder)) {
@@ -143,15 +164,14 @@ void CKestrixViwer::BuildForm() {
   m_list->installEventFilter(this);
   m_list->viewport()->installEventFilter(this);
   m_pager->installEventFilter(this);
+  m_listActions = new AlarmListActions(m_list, m_session);
 
   setWidget(m_form);
   setWidgetResizable(false);
   setFrameShape(QFrame::NoFrame);
 
   connect(m_dayBox, &QComboBox::activated, this, &CKestrixViwer::OnDayActivated);
-  connect(clearFilters, &QPushButton::clicked, this, [this] {
-    m_frame->RunAction([this] { ClearFilters(m_frame->State(), m_frame->Settings(), *this); });
-  });
+  connect(clearFilters, &QPushButton::clicked, this, [this] { m_session.ClearFilters(); });
   connect(setAlarmFilter, &QPushButton::clicked, this, &CKestrixViwer::OnSetAlarmFilter);
   connect(setUnitFilter, &QPushButton::clicked, this, &CKestrixViwer::OnSetUnitFilter);
   connect(m_pager, &QScrollBar::actionTriggered, this, &CKestrixViwer::OnPagerAction);
@@ -159,14 +179,12 @@ void CKestrixViwer::BuildForm() {
   // A row's change of state (the operator's selection) or of text (a page filled, whatever
   // filled it) is the list's item-change notification: the scroll bar follows the category that
   // the page now shows, whose count may have changed under an unchanged page size.
-  const auto itemChanged = [this] { OnListItemChanged(m_frame->State(), *this); };
+  const auto itemChanged = [this] { m_session.ListItemChanged(); };
   connect(m_list, &QTableWidget::itemSelectionChanged, this, itemChanged);
   connect(m_list->model(), &QAbstractItemModel::rowsInserted, this, itemChanged);
   connect(print, &QPushButton::clicked, this, &CKestrixViwer::OnPrint);
-  connect(refresh, &QPushButton::clicked, this, [this] {
-    m_frame->RunAction([this] { ReadLog(m_frame->State(), m_frame->Settings(), *this); });
-  });
-  connect(exit, &QPushButton::clicked, m_frame, &CMainFrame::close);
+  connect(refresh, &QPushButton::clicked, this, [this] { m_session.Refresh(); });
+  connect(exit, &QPushButton::clicked, this, [this] { window()->close(); });
 }
 
 void CKestrixViwer::OnInitialUpdate() {
@@ -179,10 +197,56 @@ void CKestrixViwer::OnInitialUpdate() {
   }
   for (int day = 0; day < kWeekdayCount; ++day)
     m_dayBox->insertItem(day, FromLog(WeekdayEntry(day).name));
-  const ViewerState& state = m_frame->State();
-  ShowCaption(FilterCaption(state.flags, state.unitFilter));
+  ShowCaption(m_session.Caption());
   // The form's first tab stop has the focus, as the platform's dialog manager gives it.
   m_dayBox->setFocus();
+}
+
+void CKestrixViwer::KeepTemplatePlaces() {
+  m_templateSize = m_form->size();
+  m_stretchOrigin = m_templateSize;
+  for (const ControlAnchor& anchor : kControlAnchors) {
+    auto* control =
+        m_form->findChild<QWidget*>(platform::ControlName(anchor.id), Qt::FindDirectChildrenOnly);
+    if (control != nullptr)
+      m_stretched.push_back({control, ToFormRect(control->geometry()), anchor.anchor});
+  }
+}
+
+void CKestrixViwer::SetStretchOrigin(QSize room) {
+  m_stretchOrigin = room.expandedTo(m_templateSize);
+  StretchForm();
+}
+
+void CKestrixViwer::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  StretchForm();
+}
+
+void CKestrixViwer::StretchForm() {
+  if (m_templateSize.isEmpty()) return;
+  const FormGrowth growth =
+      GrowthFor(width(), height(), m_stretchOrigin.width(), m_stretchOrigin.height());
+  m_form->setFixedSize(m_templateSize + QSize(growth.width, growth.height));
+  for (const StretchedControl& stretched : m_stretched)
+    stretched.control->setGeometry(
+        ToQRect(StretchedRect(stretched.templateRect, stretched.anchor, growth)));
+  if (growth.width != m_alarmColumnGrowth) {
+    m_list->setColumnWidth(kAlarmColumn, std::max(0, m_list->columnWidth(kAlarmColumn) +
+                                                         growth.width - m_alarmColumnGrowth));
+    m_alarmColumnGrowth = growth.width;
+  }
+  m_session.ListResized();
+}
+
+void CKestrixViwer::ListViewportResized() {
+  // A horizontal scroll bar that comes or goes changes the rows that fit; one refill for a burst.
+  if (m_resizePending) return;
+  m_resizePending = true;
+  QTimer::singleShot(0, this, [this] {
+    m_resizePending = false;
+    m_session.ListResized();
+  });
 }
 
 void CKestrixViwer::SelectDayEntry(int weekday) {
@@ -213,7 +277,12 @@ int CKestrixViwer::ListRowHeight() const {
 }
 
 std::int64_t CKestrixViwer::RowsPerPage() {
-  return m_list->viewport()->height() / ListRowHeight();
+  int height = m_list->viewport()->height();
+  // Columns wider than the list bring a horizontal scroll bar, which would cover the last row.
+  QScrollBar* across = m_list->horizontalScrollBar();
+  if (!across->isVisible() && m_list->horizontalHeader()->length() > m_list->viewport()->width())
+    height -= across->sizeHint().height();
+  return std::max(0, height) / ListRowHeight();
 }
 
 void CKestrixViwer::ShowScrollBar(bool visible) {
@@ -223,7 +292,7 @@ void CKestrixViwer::ShowScrollBar(bool visible) {
 void CKestrixViwer::SetScrollRange(std::int64_t maximum) {
   m_pager->setRange(0, static_cast<int>(maximum));
   // A thumb as long as a page of the list.
-  m_pager->setPageStep(static_cast<int>(std::max<std::int64_t>(1, m_frame->State().page.p)));
+  m_pager->setPageStep(static_cast<int>(std::max<std::int64_t>(1, m_session.State().page.p)));
 }
 
 void CKestrixViwer::SetScrollThumb(std::int64_t position) {
@@ -251,42 +320,42 @@ void CKestrixViwer::EndWaitCursor() {
   QApplication::restoreOverrideCursor();
 }
 
+void CKestrixViwer::ShowReadStatus(std::string_view text) {
+  // Paths are the file system's bytes; the system's messages are UTF-8.
+  emit ReadStatusShown(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
 void CKestrixViwer::OnPagerAction(int action) {
   const int code = ScrollCodeOfSliderAction(action);
   // The thumb follows the mouse; the page moves when it is released.
   if (code == kScrollThumbTrack) return;
-  m_frame->RunAction([&] { ScrollListPage(m_frame->State(), *this, code, 0); });
+  m_session.Scroll(code, 0);
 }
 
 void CKestrixViwer::OnPagerReleased() {
-  const int position = m_pager->sliderPosition();
-  m_frame->RunAction(
-      [&] { ScrollListPage(m_frame->State(), *this, kScrollThumbPosition, position); });
+  m_session.Scroll(kScrollThumbPosition, m_pager->sliderPosition());
 }
 
 bool CKestrixViwer::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Wheel && (watched == m_pager || watched == m_list->viewport())) {
-    // Small steps (a touchpad's) add up to whole notches.
-    m_wheelDelta += static_cast<QWheelEvent*>(event)->angleDelta().y();
-    const int steps = m_wheelDelta / kWheelNotch;
-    m_wheelDelta -= steps * kWheelNotch;
-    const int code = steps > 0 ? kScrollLineUp : kScrollLineDown;
-    for (int line = 0; line < std::abs(steps) * kWheelLines; ++line)
-      m_frame->RunAction([&] { ScrollListPage(m_frame->State(), *this, code, 0); });
+    m_session.Wheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
     return true;
   }
+  if (watched == m_list->viewport()) {
+    if (event->type() == QEvent::Resize) ListViewportResized();
+    if (m_listActions->OnViewportEvent(event)) return true;
+  }
   if (watched == m_list && event->type() == QEvent::KeyPress)
-    return OnListKeyPress(static_cast<QKeyEvent*>(event)->key());
+    return OnListKeyPress(*static_cast<QKeyEvent*>(event));
   return QScrollArea::eventFilter(watched, event);
 }
 
-bool CKestrixViwer::OnListKeyPress(int qtKey) {
-  const PagerKey key = PagerKeyOf(qtKey);
+bool CKestrixViwer::OnListKeyPress(const QKeyEvent& event) {
+  if (m_listActions->OnKey(event)) return true;
+  const PagerKey key = PagerKeyOf(event.key());
   const QModelIndexList selected = m_list->selectionModel()->selectedRows();
   const std::int64_t selectedRow = selected.isEmpty() ? -1 : selected.front().row();
-  bool scrolled = false;
-  m_frame->RunAction([&] { scrolled = OnListKey(m_frame->State(), *this, key, selectedRow); });
-  if (!scrolled) return false;
+  if (!m_session.ListKey(key, selectedRow)) return false;
   const bool arrow = key == PagerKey::Up || key == PagerKey::Down;
   const int code =
       arrow ? (key == PagerKey::Up ? kScrollLineUp : kScrollLineDown) : PagerKeyScrollCode(key);
@@ -306,31 +375,28 @@ void CKestrixViwer::ScrollFormForKey(int code) {
 }
 
 void CKestrixViwer::OnDayActivated(int index) {
-  m_frame->RunAction(
-      [&] { SelectDay(m_frame->State(), index, CurrentYear(), m_frame->Settings(), *this); });
+  m_session.ChooseDay(index, CurrentYear());
 }
 
 void CKestrixViwer::OnSetAlarmFilter() {
-  CLevelFilterDlg dialog(this, m_frame->State().flags);
+  CLevelFilterDlg dialog(this, m_session.Flags());
   if (dialog.exec() != QDialog::Accepted) return;
-  m_frame->RunAction([this] { ApplyLevelFilter(m_frame->State(), *this); });
+  m_session.ApplyLevelFilter();
 }
 
 void CKestrixViwer::OnSetUnitFilter() {
   // The list would be a second request on the connection that the read is waiting on.
-  if (m_frame->NetworkBusy()) return;
-  CUnitFilterDlg dialog(this, *m_frame);
+  if (m_session.Busy()) return;
+  CUnitFilterDlg dialog(this, m_session);
   if (dialog.exec() != QDialog::Accepted) return;
-  const std::string name = dialog.ChosenName();
-  m_frame->RunAction([&] { SetUnitFilter(m_frame->State(), name, m_frame->Settings(), *this); });
+  m_session.ChooseUnit(dialog.ChosenName());
 }
 
 void CKestrixViwer::OnPrint() {
   // A read under way has emptied the store: printing now would print nothing of the day.
-  if (m_frame->NetworkBusy()) return;
-  const ViewerState& state = m_frame->State();
-  const std::string exportFile(SelectCategory(state.flags).exportFile);
-  if (!ExportSelection(state.store, state.flags)) {
+  if (m_session.Busy()) return;
+  const std::string exportFile = m_session.ExportFileName();
+  if (!m_session.ExportSelected()) {
     platform::ShowOwnedMessageBox(this, "Could not write the export file " + exportFile + ".",
                                   kKestrixTitle, platform::kBoxOk | platform::kBoxIconError);
     return;

@@ -1,10 +1,11 @@
 #include "alarm_viewer/gui/c_main_frame.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QStatusBar>
 #include <cstdio>
 
-#include "alarm_viewer/core/alarm_log_read.h"
-#include "alarm_viewer/core/filter_operations.h"
 #include "alarm_viewer/gui/c_kestrix_viwer.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_window_front.h"
@@ -27,14 +28,27 @@ CMainFrame::CMainFrame() {
   setWindowTitle(QString::fromLatin1(kKestrixTitle));
   resize(kFrameWidth, kFrameHeight);
   resize(width(), height() - kClientHeightReduction);
-  m_view = new CKestrixViwer(this);
+  m_view = new CKestrixViwer(this, m_session);
   setCentralWidget(m_view);
+  m_statusLine = new QLabel;
+  m_statusLine->setObjectName(QStringLiteral("status"));
+  m_statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  statusBar()->addWidget(m_statusLine, 1);
+  statusBar()->setSizeGripEnabled(true);
+  connect(m_view, &CKestrixViwer::ReadStatusShown, this, &CMainFrame::ShowStatus);
+
+  // The margins the form has at the frame's first size are the ones it keeps when it grows.
+  layout()->activate();
+  m_view->SetStretchOrigin(m_view->size());
+
+  m_session.SetDisplay(*m_view);
+  m_session.SetCloser([this] { close(); });
 }
 
 CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::StartUp(const std::string& unitParameter, const std::tm& today) {
-  RunAction([&] { StartViewer(m_state, unitParameter, today, m_settings, *m_view); });
+  m_session.StartUp(unitParameter, today);
 }
 
 void CMainFrame::OnPmError(std::int32_t code) {
@@ -53,13 +67,11 @@ void CMainFrame::OnPmActivate() {}
 
 void CMainFrame::OnShowUnit(const char* name) {
   platform::RestoreOrBringToFront(this);
-  const std::string unit = name != nullptr ? name : "";
-  RunAction([&] { ShowUnit(m_state, unit, m_settings, *m_view); });
+  m_session.ShowUnit(name != nullptr ? name : "");
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (m_state.reading) {
-    m_closeAsked = true;
+  if (!m_session.AskClose()) {
     event->ignore();
     return;
   }
@@ -67,16 +79,18 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   emit Closed();
 }
 
-void CMainFrame::CloseIfAsked() {
-  if (!m_closeAsked || m_state.reading) return;
-  m_closeAsked = false;
-  close();
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ShowStatus(m_statusText);
 }
 
-void CMainFrame::FinishUnitList() {
-  m_state.reading = false;
-  if (m_state.readAgain) ReadLog(m_state, m_settings, *m_view);
-  CloseIfAsked();
+void CMainFrame::ShowStatus(const QString& text) {
+  m_statusText = text;
+  // A long path is cut in its middle, so that its file's name stays in sight; the tooltip has it
+  // whole.
+  const int room = std::max(0, statusBar()->width() - 24);
+  m_statusLine->setText(m_statusLine->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
+  m_statusLine->setToolTip(text);
 }
 
 void CMainFrame::ShowErrorBox(const char* format, int code) {

@@ -1,26 +1,25 @@
 #pragma once
-// CMainFrame: the viewer's main window and the owner of its state for the whole run (read state,
-// unit filter, level flags, category store, page). It is the program's PmEventHandler and its
-// NmErrorHandler: the constructor registers it with the process manager (program 26) and as the
-// network manager's error callback before the window is set up, so it must outlive all library
-// use (the program keeps it until it ends).
+// CMainFrame: the viewer's main window. It owns the session (the viewer's state and rules) and the
+// settings it reads with, holds the form view and a status line under it, and is the program's
+// PmEventHandler and its NmErrorHandler: the constructor registers it with the process manager
+// (program 26) and as the network manager's error callback before the window is set up, so it
+// must outlive all library use (the program keeps it until it ends).
 //
-// A read waits for the network manager with the message loop running; a close asked for meanwhile
-// (the window's close, Exit, wm_CloseNow) takes effect when the read has ended, so the state is
-// never torn down under it.
+// A close asked for during a read (the window's close, Exit, wm_CloseNow) is put off by the
+// session until the read has ended, so the state is never torn down under it.
 
 #include <QMainWindow>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "alarm_viewer/core/nm_alarm_log_settings.h"
-#include "alarm_viewer/core/viewer_state.h"
+#include "alarm_viewer/core/viewer_session.h"
 #include "alarm_viewer/gui/kestrix_title.h"
 #include "runtime/event_interfaces.h"
 #include "runtime/nm_client.h"
 
 class CKestrixViwer;
+class QLabel;
 
 // The program number under which the viewer registers with the process manager.
 constexpr int kKestrixProgramNumber = 26;
@@ -37,24 +36,9 @@ class CMainFrame : public QMainWindow, public DefaultPmEventHandler, public NmEr
   void StartUp(const std::string& unitParameter, const std::tm& today);
 
   CKestrixViwer* View() const { return m_view; }
-  ViewerState& State() { return m_state; }
-  AlarmLogSettings& Settings() { return m_settings; }
-
-  // Runs one operator action on the state; a close asked for during it is carried out after it
-  // when no read is under way any more.
-  template <typename Action>
-  void RunAction(Action&& action) {
-    action();
-    CloseIfAsked();
-  }
-  // Whether a read (or the unit list, which shares the one connection) waits for the network
-  // manager; actions that would start another request meanwhile are refused by the view.
-  bool NetworkBusy() const { return m_state.reading; }
-  // The unit list for the unit dialog, from cursor 0, each name handed to `addName` as it comes
-  // (false from it ends the list). Only while NetworkBusy() is false; a read asked for meanwhile
-  // runs once the list is complete.
-  template <typename AddName>
-  void ListUnitNames(AddName&& addName);
+  ViewerSession& Session() { return m_session; }
+  ViewerState& State() { return m_session.State(); }
+  QLabel* StatusLine() const { return m_statusLine; }
 
   // PmEventHandler: slots 0, 1, 2 and 6; the library's defaults for the others.
   void OnPmError(std::int32_t code) override;
@@ -70,28 +54,15 @@ class CMainFrame : public QMainWindow, public DefaultPmEventHandler, public NmEr
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void CloseIfAsked();
-  void FinishUnitList();
   void ShowErrorBox(const char* format, int code);
+  void ShowStatus(const QString& text);
 
-  ViewerState m_state;
   NmAlarmLogSettings m_settings;
+  ViewerSession m_session{m_settings};
   CKestrixViwer* m_view = nullptr;
-  bool m_closeAsked = false;
+  QLabel* m_statusLine = nullptr;
+  QString m_statusText;
 };
-
-template <typename AddName>
-void CMainFrame::ListUnitNames(AddName&& addName) {
-  m_state.reading = true;
-  std::int32_t cursor = 0;
-  char name[kUnitNameCapacity] = {};
-  for (std::size_t count = 0; count < kUnitListLimit; ++count) {
-    std::int32_t next = 0;
-    if (!ListUnits(cursor, &next, name)) break;
-    if (!addName(std::string(name))) break;
-    cursor = next;
-  }
-  FinishUnitList();
-}

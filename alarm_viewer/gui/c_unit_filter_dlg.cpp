@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <vector>
 
-#include "alarm_viewer/core/unit_name.h"
-#include "alarm_viewer/gui/c_main_frame.h"
+#include "alarm_viewer/core/viewer_session.h"
 #include "alarm_viewer/gui/simple_combo_box.h"
 #include "alarm_viewer/gui/viewer_templates.h"
 #include "platform/qt/screenshot.h"
@@ -17,8 +17,8 @@ constexpr int kBusyRetryMilliseconds = 20;
 
 }  // namespace
 
-CUnitFilterDlg::CUnitFilterDlg(QWidget* parent, CMainFrame& frame)
-    : QDialog(parent), m_frame(frame) {
+CUnitFilterDlg::CUnitFilterDlg(QWidget* parent, ViewerSession& session)
+    : QDialog(parent), m_session(session) {
   setWindowTitle(QStringLiteral("Filter Alarms For All Units Except"));
   const platform::DialogBaseUnits units = platform::SetUpTemplateForm(this, kUnitFilterTemplate);
   const auto makeNames = [](const platform::DialogControl& control,
@@ -50,24 +50,22 @@ void CUnitFilterDlg::showEvent(QShowEvent* event) {
 void CUnitFilterDlg::FillNames() {
   // A read started meanwhile (an event while the dialog opened) holds the one connection: the
   // list waits until it has ended.
-  if (m_frame.NetworkBusy()) {
+  if (m_session.Busy()) {
     QTimer::singleShot(kBusyRetryMilliseconds, this, &CUnitFilterDlg::FillNames);
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  m_frame.ListUnitNames([this](const std::string& name) {
+  m_session.ListUnitNames([this](const std::string& name) {
     m_names->AddSortedEntry(QString::fromLatin1(name.c_str()));
     // A dialog closed meanwhile wants no more of the list.
     return isVisible();
   });
   QApplication::restoreOverrideCursor();
-  const std::string& filter = m_frame.State().unitFilter;
-  for (int entry = 0; entry < m_names->EntryCount(); ++entry) {
-    if (SameUnitName(m_names->EntryText(entry).toLatin1().toStdString(), filter)) {
-      m_names->SelectEntry(entry);
-      break;
-    }
-  }
+  std::vector<std::string> entries;
+  for (int entry = 0; entry < m_names->EntryCount(); ++entry)
+    entries.push_back(m_names->EntryText(entry).toLatin1().toStdString());
+  const int selected = m_session.UnitEntryToSelect(entries);
+  if (selected >= 0) m_names->SelectEntry(selected);
   m_filled = true;
   if (isVisible()) platform::WriteScreenshotIfAsked(this, "kestrix", "unit-filter");
 }

@@ -8,15 +8,15 @@
 #include <QDialog>
 #include <string>
 
-class CMainFrame;
 class SimpleComboBox;
+class ViewerSession;
 
 class CUnitFilterDlg : public QDialog {
   Q_OBJECT
 
  public:
-  // `frame` lends the connection and the current filter; it must outlive the dialog.
-  CUnitFilterDlg(QWidget* parent, CMainFrame& frame);
+  // `session` lends the connection and the current filter; it must outlive the dialog.
+  CUnitFilterDlg(QWidget* parent, ViewerSession& session);
 
   // After OK: the name that becomes the unit filter.
   std::string ChosenName() const { return m_chosenName; }
@@ -31,7 +31,7 @@ class CUnitFilterDlg : public QDialog {
   void FillNames();
   void AcceptSelected();
 
-  CMainFrame& m_frame;
+  ViewerSession& m_session;
   SimpleComboBox* m_names = nullptr;
   std::string m_chosenName;
   bool m_fillStarted = false;

@@ -24,10 +24,10 @@ class ServingSequence {
 
   // Claims the locator file, listens on 127.0.0.1:port (0 for any), routes the termination
   // signals, publishes the file and serves until Stop or a signal. `beforeWithdraw` runs once the
-  // loop has ended, while the locator file still names this daemon (a store ends its reads).
-  // `beforePublish` runs once the daemon listens, before its locator file tells clients where,
-  // with the locator file's path (its directory has passed the claim's checks: a daemon keeps
-  // files of its own there). 0 after an orderly stop, 1 when a step before serving failed.
+  // loop has ended, while the locator file still names this daemon (a store ends its reads);
+  // `beforePublish` once the daemon listens, before its locator file names it, with that file's
+  // path (a daemon keeps files of its own beside it). 0 after an orderly stop, 1 when a step
+  // before serving failed.
   int Serve(DaemonServer& server, std::uint16_t port,
             const std::function<void()>& beforeWithdraw = {},
             const std::function<void(const std::string& locatorPath)>& beforePublish = {}) const;

@@ -6,6 +6,7 @@
 #include "alarm_viewer/core/viewer_session.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -381,6 +382,34 @@ TEST_F(ViewerSessionTest, TheReadsTimeRunsFromTheFilesReadToThePageShown) {
   EXPECT_EQ(display.status, LogPath(kWednesday) + ": 3 of 3 alarms listed, read in 1.25 s");
 }
 
+TEST_F(ViewerSessionTest, AnEmptyDayIsReadAndListsNothing) {
+  WriteFile(LogPath(kWednesday), "");
+  m_session.StartUp("", Today(kWednesday));
+  EXPECT_EQ(m_display.countLabel, "0  Alarms");
+  EXPECT_FALSE(m_display.scrollBarVisible);
+  EXPECT_EQ(m_display.dateLabel, "");
+  EXPECT_EQ(m_display.status, LogPath(kWednesday) + ": 0 of 0 alarms listed, read in 0.00 s");
+}
+
+TEST_F(ViewerSessionTest, PrintingExportsTheSelectedLevelsAlarmsToItsFile) {
+  WriteDay(kWednesday, 9);
+  m_session.StartUp("", Today(kWednesday));
+  m_session.Flags().port = true;
+  const std::string exportFile = Slashed(m_dir) + m_session.ExportFileName();
+  // Export files go to the current directory.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(m_dir.Path());
+  EXPECT_TRUE(m_session.ExportSelected());
+  EXPECT_EQ(ReadFile(exportFile), AlarmLine("10:00:00", "NODE2", Numbered(0), "E") + "\r\n" +
+                                      AlarmLine("10:00:00", "NODE2", Numbered(3), "E") + "\r\n" +
+                                      AlarmLine("10:00:00", "NODE2", Numbered(6), "E") + "\r\n");
+  // A directory where the file would be: the export fails and says so.
+  m_session.Flags().port = false;
+  std::filesystem::create_directory(Slashed(m_dir) + m_session.ExportFileName());
+  EXPECT_FALSE(m_session.ExportSelected());
+  std::filesystem::current_path(before);
+}
+
 struct MissingDayCase {
   const char* name;
   std::function<void(const std::string& path)> make;
@@ -413,10 +442,13 @@ INSTANTIATE_TEST_SUITE_P(
         MissingDayCase{"Missing", [](const std::string&) {}, "not found"},
         MissingDayCase{"Directory",
                        [](const std::string& path) { std::filesystem::create_directory(path); },
-                       "is not a regular file"},
+                       "is not a regular file (a directory)"},
+        MissingDayCase{"Fifo",
+                       [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+                       "is not a regular file (a FIFO)"},
         MissingDayCase{"SymbolicLinkLoop",
                        [](const std::string& path) { std::filesystem::create_symlink(path, path); },
-                       "cannot be read: Too many levels of symbolic links"}),
+                       "cannot be read (Too many levels of symbolic links)"}),
     [](const ::testing::TestParamInfo<MissingDayCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST_F(AccessibilityTest, TheLevelDialogIsNamedAndWhole) {
 
 TEST_F(AccessibilityTest, TheUnitDialogsControlsAreNamedByTheirGroups) {
   Start("");
-  CUnitFilterDlg dialog(m_frame.get(), *m_frame);
+  CUnitFilterDlg dialog(m_frame.get(), m_frame->Session());
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Filled(); }));

@@ -163,7 +163,7 @@ TEST_F(DialogsTest, UnitDialogOpenedWhileAReadWaitsListsTheUnitsAfterTheRead) {
   bool filledDuringRead = true;
   QTimer::singleShot(100, m_frame.get(), [&] {
     // As when an event starts a read just as the dialog opens.
-    dialog = std::make_unique<CUnitFilterDlg>(View(), *m_frame);
+    dialog = std::make_unique<CUnitFilterDlg>(View(), m_frame->Session());
     dialog->show();
     // Time passes on purpose: a dialog that filled itself during the held read would do so now.
     QTest::qWait(200);

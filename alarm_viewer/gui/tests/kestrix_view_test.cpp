@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QFontInfo>
+#include <QHeaderView>
+#include <QImage>
 #include <QWheelEvent>
 
 #include "alarm_viewer/gui/tests/kestrix_window_fixture.h"
@@ -148,6 +150,24 @@ TEST_F(ViewTest, AWheelNotchOverThePagerOrTheListScrollsThreeLines) {
   wheel(Pager(), -15);
   EXPECT_EQ(Pager()->value(), 77);
   EXPECT_EQ(FirstRowText(), Numbered(77));
+}
+
+TEST_F(ViewTest, TheSelectedRowsHighlightRunsAcrossTheListsWholeWidth) {
+  WriteLog(kWednesday, NumberedAlarms(10));
+  Start("");
+  List()->setFocus();
+  List()->setCurrentCell(3, 0);
+  const int columnsEnd = List()->horizontalHeader()->length();
+  ASSERT_LT(columnsEnd + 10, List()->viewport()->width());
+  const QImage picture = List()->viewport()->grab().toImage();
+  const int y = List()->visualItemRect(List()->item(3, 0)).center().y();
+  const QColor highlight = List()->palette().color(QPalette::Active, QPalette::Highlight);
+  EXPECT_EQ(picture.pixelColor(List()->viewport()->width() - 3, y), highlight);
+  EXPECT_EQ(picture.pixelColor(columnsEnd + 5, y), highlight);
+  // Other rows stay unpainted there, and no column grew for it.
+  const int otherY = List()->visualItemRect(List()->item(5, 0)).center().y();
+  EXPECT_NE(picture.pixelColor(List()->viewport()->width() - 3, otherY), highlight);
+  EXPECT_EQ(List()->columnWidth(3), 100);
 }
 
 TEST_F(ViewTest, TheThreeLabelsShareTheFixedPitchLabelFont) {
