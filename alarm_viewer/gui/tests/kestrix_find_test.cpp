@@ -13,6 +13,7 @@
 #include "alarm_viewer/gui/find_bar.h"
 #include "alarm_viewer/gui/tests/kestrix_window_fixture.h"
 #include "platform/qt/screenshot.h"
+#include "platform/qt/testing/accessibility_audit.h"
 
 namespace {
 
@@ -143,6 +144,20 @@ TEST_F(FindTest, FollowAddsWhatIsAppendedToTodaysFile) {
   Picture("follow");
   QTest::keyClick(List(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_FALSE(m_frame->Session().Following());
+}
+
+TEST_F(FindTest, TheOpenBarsControlsAreNamedWholeAndTheirKeysLeaveTheButtonsAlone) {
+  WriteLog(kWednesday, NumberedAlarms(30));
+  Start("");
+  m_frame->OpenFind();
+  const platform::testing::AccessibilityAudit audit =
+      platform::testing::AuditAccessibility(m_frame.get(), Bar());
+  std::string faults;
+  for (const std::string& fault : audit.faults) faults += fault + "\n";
+  EXPECT_EQ(faults, "");
+  EXPECT_EQ(audit.named, audit.operable);
+  // None of them is one of the form's three (E, P, R).
+  EXPECT_EQ(audit.mnemonics, (std::set<std::string>{"C", "I", "O", "X"}));
 }
 
 }  // namespace

@@ -108,7 +108,10 @@ inline void CheckCaption(const QWidget* widget, AccessibilityAudit& audit) {
                                " pixels of height, has " + std::to_string(label->height()));
       return;
     }
-    for (const QString& line : label->text().split(u'\n')) {
+    // A label with a buddy shows its mnemonic underlined, without the "&".
+    const QString shown =
+        label->buddy() != nullptr ? WithoutMnemonic(label->text()) : label->text();
+    for (const QString& line : shown.split(u'\n')) {
       if (metrics.horizontalAdvance(line) > room.width())
         audit.faults.push_back("caption cut: " + Describe(label) + " \"" + line.toStdString() +
                                "\" needs " + std::to_string(metrics.horizontalAdvance(line)) +
