@@ -100,7 +100,14 @@ class ViewerSessionFindTest : public ::testing::Test {
   }
   void FindAndCount(std::string_view text, TextQueryOptions options = {}, std::int64_t row = 0) {
     m_session.Find(text, options, row);
-    ASSERT_TRUE(m_poster.RunPosted());
+    ASSERT_TRUE(CountDone());
+  }
+  // Runs what the count's threads hand over until the count under way has come (a cancelled
+  // count's late news is among it at times).
+  bool CountDone() {
+    while (m_session.FindState().kind == FindStatus::Kind::Searching)
+      if (!m_poster.RunPosted()) return false;
+    return true;
   }
 
   kt_testing::TempDirectory m_dir;
@@ -123,7 +130,7 @@ TEST_F(ViewerSessionFindTest, FindsFromTheSelectedRowAndPagesToTheMatch) {
   m_session.Find("Port 050", {}, 0);
   EXPECT_EQ(SelectedText(), TextOf(50));
   EXPECT_EQ(m_display.thumb, 50);
-  ASSERT_TRUE(m_poster.RunPosted());
+  ASSERT_TRUE(CountDone());
   EXPECT_EQ(m_find.text, "match 1 of 1");
 
   FindAndCount("Port", {}, 0);  // alarm 50 is selected: it matches
@@ -179,10 +186,10 @@ TEST_F(ViewerSessionFindTest, TheTextFilterListsOnlyTheMatchesOnTopOfTheLevelFil
   // The level filter's Port category holds the same ten: the filter narrows it again.
   m_session.Flags().port = true;
   m_session.ApplyLevelFilter();
-  ASSERT_TRUE(m_poster.RunPosted());
+  ASSERT_TRUE(CountDone());
   EXPECT_EQ(m_display.countLabel, "10  Alarms");
   m_session.Find("Port 0[1-3]0", {.regularExpression = true}, 0);
-  ASSERT_TRUE(m_poster.RunPosted());
+  ASSERT_TRUE(CountDone());
   EXPECT_EQ(m_display.countLabel, "3  Alarms");
   m_session.SetOnlyMatching(false);
   EXPECT_EQ(m_display.countLabel, "10  Alarms");
@@ -197,13 +204,13 @@ TEST_F(ViewerSessionFindTest, ANewQueryOrAReadDropsTheCountUnderWay) {
   StartWith(100);
   m_session.Find("Port", {}, 0);
   m_session.Find("Link", {}, 0);
-  ASSERT_TRUE(m_poster.RunPosted());
+  ASSERT_TRUE(CountDone());
   EXPECT_NE(m_find.text.find("of 90"), std::string::npos) << m_find.text;
   // A read drops the matches and counts again over what it read.
   WriteFile(DayPath(), "05/04/98 00:00:00 Log Opened\r\n" + Lines(0, 30));
   m_session.Refresh();
   EXPECT_EQ(m_find.text, "searching\xE2\x80\xA6");
-  ASSERT_TRUE(m_poster.RunPosted());
+  ASSERT_TRUE(CountDone());
   EXPECT_EQ(m_find.text, "27 matches");
 }
 
@@ -251,7 +258,7 @@ TEST_F(ViewerSessionFindTest, FollowAddsAppendedAlarmsAtTheEndOrBelowTheView) {
   WriteFile(replacement, "05/04/98 00:00:00 Log Opened\r\n" + Lines(0, 12));
   std::rename(replacement.c_str(), DayPath().c_str());
   m_session.FileNews(m_display.selectedRow);
-  ASSERT_TRUE(m_poster.RunPosted());
+  ASSERT_TRUE(CountDone());
   EXPECT_EQ(m_display.countLabel, "2  Alarms");
   m_session.SetOnlyMatching(false);
   EXPECT_EQ(m_display.countLabel, "12  Alarms");
