@@ -80,6 +80,8 @@ void ViewerSession::FileNews(std::int64_t selectedRow) {
   }
   const std::int64_t listedAfter = ListingOf(m_state).Count();
   ListingGrew(m_state, m_display, atEnd);
+  // The page was filled again under the same first alarm: the selection stays on its alarm.
+  if (!atEnd && selectedRow >= 0) m_display.SelectRow(selectedRow);
   m_newAlarms = atEnd ? 0 : m_newAlarms + (listedAfter - listedBefore);
   m_display.ShowCountLabel(CountLabelText(m_state.page.n));
   m_display.ShowDateLabel(m_state.read.dateText);

@@ -239,7 +239,9 @@ TEST_F(ViewerSessionFindTest, FollowAddsAppendedAlarmsAtTheEndOrBelowTheView) {
   // Elsewhere the view stays, and the status line counts what came below it.
   m_session.Scroll(kScrollTop, 0);
   Append(Lines(36, 40));
+  m_display.selectedRow = -1;
   m_session.FileNews(2);
+  EXPECT_EQ(m_display.selectedRow, 2);
   EXPECT_EQ(m_display.thumb, 0);
   EXPECT_EQ(m_display.rows[0].text, TextOf(0));
   EXPECT_EQ(m_display.countLabel, "40  Alarms");
