@@ -1,7 +1,7 @@
 // Events per second to a handler, on the poll message facility:
 // - from a real ktpmd process: a tool's connection asks it for wm_ShowUnit events (send-event
-//   procedure 1000, pipelined in batches), ktpmd sends each as a datagram to the port that the
-//   runtime registered with PmRegister, and the shared client's receiver and dispatcher hand it
+//   procedure kPmSendEvent, pipelined in batches), ktpmd sends each as a datagram to the port that
+//   the runtime registered with PmRegister, and the shared client's receiver and dispatcher hand it
 //   to the registered handler (built when the daemon testing library is);
 // - from UDP senders on threads of their own through the event receiver and the event
 //   dispatcher, so that datagrams the receiver cannot take in time are lost and counted;
@@ -31,16 +31,17 @@
 #include "bench/seconds_since.h"
 #include "platform/message_facility.h"
 #include "platform/sockets.h"
+#include "protocol/pm_events.h"
+#include "protocol/wire.h"
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_receiver.h"
-#include "runtime/wire.h"
 
 #ifdef KT_KTPMD_PATH
 #include <cstdlib>
 
 #include "daemons/server/reply_writer.h"
+#include "protocol/pm_protocol.h"
 #include "runtime/pm_client.h"
-#include "runtime/pm_protocol.h"
 #include "testing/daemon_process.h"
 #include "testing/temp_directory.h"
 #endif
@@ -69,13 +70,17 @@ class DispatchingSink : public EventSink {
   EventDispatcher& m_dispatcher;
 };
 
-std::vector<unsigned char> ShowUnitDatagram() {
+// The fields of the wm_ShowUnit event that every benchmark sends.
+std::vector<unsigned char> ShowUnitFields() {
   MessageWriter writer;
-  writer.PutInt32(kShowUnitId);
-  writer.PutString("NODE1");
+  protocol::EncodeEvent(writer, protocol::ShowUnitEvent{"NODE1"});
   std::vector<unsigned char> bytes(writer.Size());
   writer.CopyTo(bytes.data());
   return bytes;
+}
+
+std::vector<unsigned char> ShowUnitDatagram() {
+  return protocol::EventDatagram(kShowUnitId, ShowUnitFields());
 }
 
 using Clock = std::chrono::steady_clock;
@@ -286,10 +291,8 @@ class SendEventTool {
  public:
   SendEventTool() : m_fd(platform::ConnectedLoopbackSocket(gKtpmdPort)) {
     daemons::ReplyWriter body;
-    body.PutInt32(kPmSendEvent);
-    body.PutInt32(kViewerProgram);
-    body.PutString("wm_ShowUnit");
-    body.PutString("NODE1");
+    protocol::EncodeRequest(
+        body, protocol::PmSendEventRequest{kViewerProgram, "wm_ShowUnit", ShowUnitFields()});
     const std::vector<unsigned char> frame = daemons::FrameOf(body.Bytes());
     for (int i = 0; i < kBatch; ++i) m_batch.insert(m_batch.end(), frame.begin(), frame.end());
     m_connected = m_fd >= 0;

@@ -24,8 +24,9 @@
 #include "bench/goal_check.h"
 #include "bench/seconds_since.h"
 #include "platform/sockets.h"
+#include "protocol/nm_protocol.h"
+#include "protocol/wire.h"
 #include "runtime/rpc_connection.h"
-#include "runtime/wire.h"
 
 namespace {
 
@@ -85,12 +86,9 @@ EchoPeer& Peer() {
   return peer;
 }
 
-// The request of a settings read: procedure, section, key, default.
+// The request of a settings read.
 void BuildRequest(MessageWriter& request) {
-  request.PutInt32(701);
-  request.PutString("SNMP");
-  request.PutString("PollInterval");
-  request.PutInt32(60);
+  protocol::EncodeRequest(request, protocol::NmGetIntSettingRequest{"SNMP", "PollInterval", 60});
 }
 
 // A Transact client on its own connection to the peer.

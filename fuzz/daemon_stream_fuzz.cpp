@@ -5,7 +5,7 @@
 // every reply must hold a result code, fit in one frame and never be an internal failure.
 //
 // Event ports that registrations name are pointed at a UDP socket of the target's own, so that
-// the events procedure 1000 sends reach no other program; every datagram must fit the limit.
+// the events that kPmSendEvent sends reach no other program; every datagram must fit the limit.
 //
 // Input: byte 0 gives how many cuts follow (its low 3 bits), then one byte each (a fraction of
 // the stream); the rest is the stream.
@@ -25,7 +25,8 @@
 #include "daemons/server/procedure_dispatcher.h"
 #include "daemons/server/request_frame_reader.h"
 #include "fuzz/fuzz_check.h"
-#include "runtime/pm_protocol.h"
+#include "protocol/pm_events.h"
+#include "protocol/pm_protocol.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ std::vector<Bytes> ModelFrames(const Bytes& stream, bool& broken) {
   return frames;
 }
 
-// Registrations (3) and port changes (4) name the event port in their first argument.
+// Registrations (kPmRegister) and port changes (kPmProcedure4) name the event port in their first
+// argument.
 void PointEventsAtUs(Bytes& body, std::uint16_t port) {
   if (body.size() < 8) return;
   const auto procedure = static_cast<std::int32_t>(BigEndian(body.data()));

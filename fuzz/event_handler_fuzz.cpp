@@ -10,9 +10,9 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "protocol/name_packing.h"
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_interfaces.h"
-#include "runtime/name_packing.h"
 
 namespace {
 

@@ -37,6 +37,7 @@ using ktnmd::SettingValue;
 using ktnmd::UnitRecord;
 
 constexpr const char* kInstallDirectory = "/opt/fuzz/";
+constexpr const char* kHelpDirectory = "/usr/share/fuzz/help/";
 constexpr std::size_t kWordSize = 4;
 
 // The units the store starts with, in name (byte) order.
@@ -64,7 +65,7 @@ Daemon& TheDaemon() {
   g_daemon->store = NmStore::Open(g_daemon->directory.File("store.db"), &error);
   Check(g_daemon->store != nullptr);
   for (const UnitRecord& unit : Units()) Check(g_daemon->store->PutUnit(unit));
-  ktnmd::AddNmProcedures(g_daemon->dispatcher, *g_daemon->store, kInstallDirectory);
+  ktnmd::AddNmProcedures(g_daemon->dispatcher, *g_daemon->store, kInstallDirectory, kHelpDirectory);
   // The store closes before its directory goes.
   std::atexit([] {
     delete g_daemon;
@@ -166,7 +167,7 @@ void CheckResults(std::int32_t procedure, Fields& request, Fields& reply,
       std::string path;
       Check(reply.String(path));
       const bool help = number == kNmHelpDocumentSelector && IsPlainFileName(text);
-      Check(path == (help ? std::string(kInstallDirectory) + "help/" + text : std::string()));
+      Check(path == (help ? std::string(kHelpDirectory) + text : std::string()));
       break;
     }
     case kNmSetIntSetting:

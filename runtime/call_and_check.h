@@ -6,8 +6,8 @@
 // as success. Returns lastResult. Transport failures (negative results) are neither logged here
 // nor reported: the connection logged the failed socket step itself.
 
+#include "protocol/wire.h"
 #include "runtime/rpc_connection.h"
-#include "runtime/wire.h"
 
 int CallAndCheck(RpcConnection& connection, MessageWriter& request, MessageReader& reply,
                  int& lastResult, void (*notifyError)(int code));

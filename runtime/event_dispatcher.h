@@ -5,34 +5,18 @@
 // earlier name only. An entry matches nothing until an id is stored in it; an id the daemon did
 // not give is stored as 0 and then matches id 0.
 //
-// A datagram is the event id (int32) and the event's fields; a field that cannot be read is 0,
-// or null for a string. With no handler registered the fields are read and the line is logged,
-// and no handler is called. Strings handed to the handler live until it returns.
+// A datagram is the event id (int32) and the event's fields (protocol/pm_events.h); a field that
+// cannot be read is 0, or null for a string. With no handler registered the fields are read and the
+// line is logged, and no handler is called. Strings handed to the handler live until it returns.
 //
 // One dispatcher per program, created with the first process-manager client and never freed.
 
 #include <cstdint>
 #include <optional>
 
+#include "protocol/pm_events.h"
+#include "protocol/wire.h"
 #include "runtime/event_interfaces.h"
-#include "runtime/wire.h"
-
-// Entries of the event-id table, 1 to 12, in table order.
-enum EventEntry : int {
-  kEventCloseNow = 1,
-  kEventPmActivate,
-  kEventChildStarted,
-  kEventChildEnded,
-  kEventShowUnit,
-  kEventLaunch32,
-  kEventNmOvMapStatus,
-  kEventCfgDbChange,
-  kEventScheduleChange,
-  kEventUpdateDest,
-  kEventAgentConsStatus,
-  kEventNoAgentConsStatus,
-};
-constexpr int kEventEntryCount = 12;
 
 class EventDispatcher : public EventDispatcherBase {
  public:
@@ -42,10 +26,13 @@ class EventDispatcher : public EventDispatcherBase {
   // The stored id, or none when registration has not filled the entry.
   std::optional<std::int32_t> EventId(int entry) const;
   // The entry's event name ("wm_CloseNow" ...); null outside 1 to 12.
-  static const char* EventName(int entry);
+  static const char* EventName(int entry) { return protocol::EventName(entry); }
   // The entry whose name this is, 0 for none.
-  static int EntryOfName(const char* name);
+  static int EntryOfName(const char* name) { return protocol::EntryOfName(name); }
 
  private:
+  // The first entry whose stored id is this one, 0 for none.
+  int EntryOfId(std::int32_t id) const;
+
   std::optional<std::int32_t> m_ids[kEventEntryCount];
 };

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "runtime/wire.h"
+#include "protocol/wire.h"
 
 class EventSink {
  public:

@@ -29,8 +29,8 @@
 #include <cstdint>
 
 #include "platform/message_facility.h"
+#include "protocol/pm_events.h"
 #include "runtime/event_interfaces.h"
-#include "runtime/pm_protocol.h"
 #include "runtime/socket_operation.h"
 
 constexpr std::size_t kEventDatagramBufferSize = kEventDatagramLimit;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "protocol/wire.h"
 #include "runtime/locator_path.h"
 #include "runtime/rpc_connection.h"
-#include "runtime/wire.h"
 
 class NmErrorHandler {
  public:
@@ -51,26 +51,28 @@ void NmEnsureClient();
 // The shared client, or null.
 NmClient* NmSharedClient();
 
-// 701
+// Reads an integer setting (kNmGetIntSetting); the default when the call fails.
 int NmGetIntSetting(const char* section, const char* key, int defaultValue);
-// 702; returns 1 in every case. The buffer follows GetStringInto's rule (no terminator for a
-// value of capacity bytes or more); on a failed call the default is copied as strncpy does.
+// Reads a text setting (kNmGetStringSetting); returns 1 in every case. The buffer follows
+// GetStringInto's rule (no terminator for a value of capacity bytes or more); on a failed call the
+// default is copied as strncpy does.
 int NmGetStringSetting(const char* section, const char* key, const char* defaultValue, char* buffer,
                        int capacity);
-// 710; copies what fits into out's capacity and always terminates.
+// Locates a file (kNmQueryPath); copies what fits into out's capacity and always terminates.
 void NmQueryPath(int selector, const char* fileName, char* out, int capacity);
-// 711
+// Stores an integer setting (kNmSetIntSetting); whether the daemon stored it.
 bool NmSetIntSetting(const char* section, const char* key, int value);
-// 712
+// Stores a text setting (kNmSetStringSetting); whether the daemon stored it.
 bool NmSetStringSetting(const char* section, const char* key, const char* value);
-// 713; the directory ends with "/"; copies what fits and always terminates.
+// The installation directory (kNmGetInstallDir), ending with "/"; copies what fits and always
+// terminates.
 void NmGetInstallDir(char* out, int capacity);
 
 // Unit names are at most 8 characters; the buffer of ListUnits holds 9 bytes.
 constexpr int kUnitNameCapacity = 9;
-// 803: one configured unit. True when the daemon returned one: its name (cut to 8 characters,
-// terminated) and the cursor for the next request. False on no further unit, on a failed call and
-// on a reply that ends before the name.
+// One configured unit (kNmListUnits). True when the daemon returned one: its name (cut to 8
+// characters, terminated) and the cursor for the next request. False on no further unit, on a
+// failed call and on a reply that ends before the name.
 bool ListUnits(std::int32_t cursor, std::int32_t* nextCursor, char* unitName);
 
 // A daemon that never answers "no further unit" must not keep a list growing for ever.

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "protocol/nm_protocol.h"
 #include "runtime/nm_client.h"
-#include "runtime/nm_protocol.h"
 
 namespace {
 
@@ -16,35 +17,57 @@ NmClient* Client() {
   return NmSharedClient();
 }
 
-// Copies what fits of a received string into out and always terminates.
-void CopyBounded(const char* text, char* out, int capacity) {
+// A request's text argument: a null one goes out as the empty string.
+std::string Argument(const char* text) {
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+// Copies what fits of a received string, up to its first NUL, into out and always terminates.
+void CopyBounded(const std::string& text, char* out, int capacity) {
   if (capacity <= 0) return;
-  const std::size_t n = std::min(std::strlen(text), static_cast<std::size_t>(capacity - 1));
-  std::memcpy(out, text, n);
+  const std::size_t n = std::min(std::strlen(text.c_str()), static_cast<std::size_t>(capacity - 1));
+  std::memcpy(out, text.data(), n);
   out[n] = '\0';
+}
+
+// MessageReader::GetStringInto's rule for a received string: min(capacity, length) bytes, and a
+// terminator only when the string is shorter than the capacity.
+void CopyUnterminated(const std::string& text, char* buffer, int capacity) {
+  const int length = static_cast<int>(text.size());
+  const int copied = std::min(std::max(capacity, 0), length);
+  if (copied > 0) std::memcpy(buffer, text.data(), static_cast<std::size_t>(copied));
+  if (length < capacity) buffer[length] = '\0';
+}
+
+// Encodes the request, makes the call and decodes the reply into `reply`; false when the call
+// failed or the reply ends before its last field.
+template <class Request, class Reply>
+bool CallProcedure(NmClient& client, const Request& request, Reply& reply) {
+  MessageWriter writer;
+  protocol::EncodeRequest(writer, request);
+  MessageReader reader;
+  const bool decoded = client.Call(writer, reader) >= 0 && protocol::Decode(reader, reply);
+  reader.Release();
+  return decoded;
 }
 
 // A reply string copied into out, or the empty string when the call failed or the reply ends
 // before it.
-void ReceivePath(NmClient& client, MessageWriter& request, char* out, int capacity) {
-  MessageReader reply;
-  char* text = nullptr;
-  if (client.Call(request, reply) >= 0 && reply.GetString(text)) {
-    CopyBounded(text, out, capacity);
-    delete[] text;
+template <class Request>
+void ReceivePath(NmClient& client, const Request& request, char* out, int capacity) {
+  protocol::NmTextReply reply;
+  if (CallProcedure(client, request, reply)) {
+    CopyBounded(reply.text, out, capacity);
   } else if (capacity > 0) {
     out[0] = '\0';
   }
-  reply.Release();
 }
 
-// The boolean that a setting write answers; false when the call failed or the reply ends first.
-bool ReceiveBool(NmClient& client, MessageWriter& request) {
-  MessageReader reply;
-  bool value = false;
-  if (client.Call(request, reply) < 0 || !reply.GetBool(value)) value = false;
-  reply.Release();
-  return value;
+// The flag that a setting write answers; false when the call failed or the reply ends first.
+template <class Request>
+bool ReceiveStored(NmClient& client, const Request& request) {
+  protocol::NmStoredReply reply;
+  return CallProcedure(client, request, reply) && reply.stored;
 }
 
 }  // namespace
@@ -52,99 +75,77 @@ bool ReceiveBool(NmClient& client, MessageWriter& request) {
 int NmGetIntSetting(const char* section, const char* key, int defaultValue) {
   NmClient* client = Client();
   if (client == nullptr) return defaultValue;
-  MessageWriter request;
-  request.PutInt32(kNmGetIntSetting);
-  request.PutString(section);
-  request.PutString(key);
-  request.PutInt32(defaultValue);
-  MessageReader reply;
-  std::int32_t value = defaultValue;
-  if (client->Call(request, reply) < 0 || !reply.GetInt32(value)) value = defaultValue;
-  reply.Release();
-  return value;
+  protocol::NmIntReply reply;
+  if (!CallProcedure(
+          *client, protocol::NmGetIntSettingRequest{Argument(section), Argument(key), defaultValue},
+          reply))
+    return defaultValue;
+  return reply.value;
 }
 
 int NmGetStringSetting(const char* section, const char* key, const char* defaultValue, char* buffer,
                        int capacity) {
   NmClient* client = Client();
   if (client == nullptr) return 1;
-  MessageWriter request;
-  request.PutInt32(kNmGetStringSetting);
-  request.PutString(section);
-  request.PutString(key);
-  request.PutString(defaultValue);
-  MessageReader reply;
-  if ((client->Call(request, reply) < 0 || !reply.GetStringInto(buffer, capacity)) &&
-      capacity > 0) {
+  protocol::NmTextReply reply;
+  if (CallProcedure(*client,
+                    protocol::NmGetStringSettingRequest{Argument(section), Argument(key),
+                                                        Argument(defaultValue)},
+                    reply)) {
+    CopyUnterminated(reply.text, buffer, capacity);
+  } else if (capacity > 0) {
     std::strncpy(buffer, defaultValue == nullptr ? "" : defaultValue,
                  static_cast<std::size_t>(capacity));
   }
-  reply.Release();
   return 1;
 }
 
 void NmQueryPath(int selector, const char* fileName, char* out, int capacity) {
   NmClient* client = Client();
   if (client == nullptr) return;
-  MessageWriter request;
-  request.PutInt32(kNmQueryPath);
-  request.PutInt32(selector);
-  request.PutString(fileName);
-  ReceivePath(*client, request, out, capacity);
+  ReceivePath(*client, protocol::NmQueryPathRequest{selector, Argument(fileName)}, out, capacity);
 }
 
 bool NmSetIntSetting(const char* section, const char* key, int value) {
   NmClient* client = Client();
   if (client == nullptr) return false;
-  MessageWriter request;
-  request.PutInt32(kNmSetIntSetting);
-  request.PutString(section);
-  request.PutString(key);
-  request.PutInt32(value);
-  return ReceiveBool(*client, request);
+  return ReceiveStored(*client,
+                       protocol::NmSetIntSettingRequest{Argument(section), Argument(key), value});
 }
 
 bool NmSetStringSetting(const char* section, const char* key, const char* value) {
   NmClient* client = Client();
   // Nothing was written, so nothing is reported as written.
   if (client == nullptr) return false;
-  MessageWriter request;
-  request.PutInt32(kNmSetStringSetting);
-  request.PutString(section);
-  request.PutString(key);
-  request.PutString(value);
-  return ReceiveBool(*client, request);
+  return ReceiveStored(*client, protocol::NmSetStringSettingRequest{
+                                    Argument(section), Argument(key), Argument(value)});
 }
 
 void NmGetInstallDir(char* out, int capacity) {
   NmClient* client = Client();
   if (client == nullptr) return;
-  MessageWriter request;
-  request.PutInt32(kNmGetInstallDir);
-  ReceivePath(*client, request, out, capacity);
+  ReceivePath(*client, protocol::NmGetInstallDirRequest{}, out, capacity);
 }
 
 bool ListUnits(std::int32_t cursor, std::int32_t* nextCursor, char* unitName) {
   NmClient* client = Client();
   if (client == nullptr) return false;
-  MessageWriter request;
-  request.PutInt32(kNmListUnits);
-  request.PutInt32(cursor);
-  MessageReader reply;
-  bool found = false;
-  std::int32_t next = 0;
-  char name[kUnitNameCapacity] = {};
+  MessageWriter writer;
+  protocol::EncodeRequest(writer, protocol::NmListUnitsRequest{cursor});
+  MessageReader reader;
+  protocol::NmListUnitsReply reply;
   // The attributes after the name are not the viewer's business and stay unread.
-  const bool listed = client->Call(request, reply) >= 0 && reply.GetBool(found) && found &&
-                      reply.GetInt32(next) && reply.GetStringInto(name, kUnitNameCapacity);
-  reply.Release();
+  const bool listed = client->Call(writer, reader) >= 0 && protocol::DecodeUnitName(reader, reply);
+  reader.Release();
   if (!listed) return false;
-  name[kUnitNameCapacity - 1] = '\0';  // names are at most 8 characters
-  if (nextCursor != nullptr) *nextCursor = next;
+  // Names are at most 8 characters; the rest of the buffer stays zero.
+  char name[kUnitNameCapacity] = {};
+  std::memcpy(name, reply.unit.name.data(),
+              std::min(reply.unit.name.size(), static_cast<std::size_t>(kUnitNameCapacity - 1)));
+  if (nextCursor != nullptr) *nextCursor = reply.unit.nextCursor;
   std::memcpy(unitName, name, kUnitNameCapacity);
   return true;
 }
-
 std::vector<std::string> NmListAllUnits() {
   std::vector<std::string> units;
   std::int32_t cursor = 0;

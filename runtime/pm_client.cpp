@@ -28,12 +28,26 @@ void NotifyPmError(int code) {
   if (PmEventHandler* handler = RegisteredHandler()) handler->OnPmError(code);
 }
 
-void PutProgramIdentification(MessageWriter& request, std::int32_t programNumber, const char* name,
-                              std::int32_t extra1, std::int32_t extra2) {
-  request.PutInt32(programNumber);
-  request.PutString(name);
-  request.PutInt32(extra1);
-  request.PutInt32(extra2);
+// A request's text argument: a null one goes out as the empty string.
+std::string Argument(const char* text) {
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+protocol::ProgramIdentification Identification(std::int32_t programNumber, const char* name,
+                                               std::int32_t extra1, std::int32_t extra2) {
+  return {programNumber, Argument(name), extra1, extra2};
+}
+
+// The request encoded, the call made on the client, the reply decoded as far as it goes; false
+// when the call failed. A reply that ends early leaves the fields after the end as they were.
+template <class Request, class Reply>
+bool CallProcedure(PmClient& client, const Request& request, Reply& reply) {
+  MessageWriter writer;
+  protocol::EncodeRequest(writer, request);
+  MessageReader reader;
+  if (client.Call(writer, reader) < 0) return false;
+  protocol::Decode(reader, reply);
+  return true;
 }
 
 }  // namespace
@@ -74,40 +88,29 @@ void PmClient::Deliver(MessageReader& datagram) {
 
 bool PmClient::Register(std::int32_t programNumber, const char* name, std::int32_t extra1,
                         std::int32_t extra2, bool windowsPlatform) {
-  MessageWriter request;
-  MessageReader reply;
-  request.PutInt32(kPmRegister);
-  request.PutUInt16(EventPort());
-  request.PutString(windowsPlatform ? kPlatformName : "");
-  PutProgramIdentification(request, programNumber, name, extra1, extra2);
-  bool registered = false;
-  if (Call(request, reply) >= 0) reply.GetBool(registered);
-  return registered;
+  const protocol::PmRegisterRequest request{EventPort(), windowsPlatform ? kPlatformName : "",
+                                            Identification(programNumber, name, extra1, extra2)};
+  protocol::PmFlagReply reply;
+  CallProcedure(*this, request, reply);
+  return reply.flag;
 }
 
 std::int32_t PmClient::GetEventId(const char* eventName) {
-  MessageWriter request;
-  MessageReader reply;
-  request.PutInt32(kPmGetEventId);
-  request.PutString(eventName);
-  std::int32_t id = 0;
-  if (Call(request, reply) >= 0) reply.GetInt32(id);
-  return id;
+  protocol::PmNumberReply reply;
+  CallProcedure(*this, protocol::PmGetEventIdRequest{Argument(eventName)}, reply);
+  return reply.number;
 }
 
 void PmClient::Procedure2() {
   MessageWriter request;
   MessageReader reply;
-  request.PutInt32(kPmProcedure2);
+  protocol::EncodeRequest(request, protocol::PmProcedure2Request{});
   m_lastResult = m_connection.Transact(request, reply);
 }
 
 void PmClient::Procedure4() {
-  MessageWriter request;
-  MessageReader reply;
-  request.PutInt32(kPmProcedure4);
-  request.PutUInt16(EventPort());
-  Call(request, reply);
+  protocol::PmEmptyReply reply;
+  CallProcedure(*this, protocol::PmProcedure4Request{EventPort()}, reply);
 }
 
 PmClient* PmSharedClient() {
@@ -156,23 +159,13 @@ bool PmStartProgram(std::int32_t programNumber, const char* name, std::int32_t e
   char shortName[kProgramNameLimit + 1] = {};
   if (name != nullptr) std::strncpy(shortName, name, kProgramNameLimit);
 
-  MessageWriter request;
-  MessageReader reply;
-  request.PutInt32(kPmStartProgram);
-  request.PutString(kPlatformName);
-  PutProgramIdentification(request, programNumber, shortName, extra1, extra2);
-  request.PutString(arguments);
-  if (g_sharedClient->Call(request, reply) < 0) return false;
-
-  bool handled = false;
-  if (!reply.GetBool(handled)) handled = false;
-  char* text = nullptr;
-  std::string commandLine;
-  if (reply.GetString(text)) {
-    commandLine = text;
-    delete[] text;
-  }
-  if (handled) return true;
+  const protocol::PmStartProgramRequest request{
+      kPlatformName, Identification(programNumber, shortName, extra1, extra2), Argument(arguments)};
+  protocol::PmStartProgramReply reply;
+  if (!CallProcedure(*g_sharedClient, request, reply)) return false;
+  if (reply.handled) return true;
+  // The command line ends at a NUL byte, as the C string that it is run as does.
+  const std::string commandLine = reply.commandLine.c_str();
   if (commandLine.empty()) {
     LogMessage(1, "CmdLine == null string");
     return false;
@@ -189,36 +182,27 @@ bool PmStartProgram(std::int32_t programNumber, const char* name, std::int32_t e
 
 std::uint16_t PmFindWindow(std::int32_t programNumber, const char* name) {
   if (!PmEnsureClient()) return 0;
-  MessageWriter request;
-  MessageReader reply;
-  request.PutInt32(kPmFindWindow);
-  request.PutInt32(programNumber);
-  request.PutString(name);
-  std::uint16_t window = 0;
-  if (g_sharedClient->Call(request, reply) >= 0 && !reply.GetUInt16(window)) window = 0;
-  return window;
+  protocol::PmFindWindowReply reply;
+  CallProcedure(*g_sharedClient, protocol::PmFindWindowRequest{programNumber, Argument(name)},
+                reply);
+  return reply.window;
 }
 
 bool PmProcedure13(std::int32_t value) {
   if (!PmEnsureClient()) return false;
-  MessageWriter request;
-  MessageReader reply;
-  request.PutInt32(kPmProcedure13);
-  request.PutInt32(value);
-  bool flag = false;
-  if (g_sharedClient->Call(request, reply) >= 0 && !reply.GetBool(flag)) flag = false;
-  return flag;
+  protocol::PmFlagReply reply;
+  CallProcedure(*g_sharedClient, protocol::PmProcedure13Request{value}, reply);
+  return reply.flag;
 }
 
 void PmProcedure15(std::int32_t programNumber, const char* name, std::int32_t extra1,
                    std::int32_t extra2) {
   if (!PmEnsureClient()) return;
-  MessageWriter request;
-  MessageReader reply;
-  request.PutInt32(kPmProcedure15);
-  PutProgramIdentification(request, programNumber, name, extra1, extra2);
-  request.PutString(kPlatformName);
-  g_sharedClient->Call(request, reply);
+  protocol::PmEmptyReply reply;
+  CallProcedure(*g_sharedClient,
+                protocol::PmProcedure15Request{Identification(programNumber, name, extra1, extra2),
+                                               kPlatformName},
+                reply);
 }
 
 std::int32_t PmGetEventId(const char* eventName) {

@@ -18,16 +18,16 @@
 #include <cstdio>
 #include <optional>
 
+#include "protocol/pm_protocol.h"
+#include "protocol/wire.h"
 #include "runtime/event_dispatcher.h"
 #include "runtime/event_interfaces.h"
 #include "runtime/event_receiver.h"
-#include "runtime/pm_protocol.h"
 #include "runtime/rpc_connection.h"
-#include "runtime/wire.h"
 
 // Connect's event port that asks for the connection only.
 constexpr std::uint16_t kNoEventReceiver = 0xFFFF;
-// Names passed to procedure 7 are cut to this many characters.
+// Names passed to kPmStartProgram are cut to this many characters.
 constexpr int kProgramNameLimit = 15;
 
 // The port that ktpmd's locator file names: its first number as an unsigned 16-bit value, as
@@ -56,14 +56,14 @@ class PmClient : public EventSink {
   void Deliver(MessageReader& datagram) override;
   void AttachDispatcher(EventDispatcherBase* dispatcher) { m_dispatcher = dispatcher; }
 
-  // 3: the registered flag, false when the call failed.
+  // kPmRegister: the registered flag, false when the call failed.
   bool Register(std::int32_t programNumber, const char* name, std::int32_t extra1,
                 std::int32_t extra2, bool windowsPlatform);
-  // 12: the id, 0 when the call failed or the reply holds none.
+  // kPmGetEventId: the id, 0 when the call failed or the reply holds none.
   std::int32_t GetEventId(const char* eventName);
-  // 2: only the connection's result is kept.
+  // kPmProcedure2: only the connection's result is kept.
   void Procedure2();
-  // 4 with this client's event port.
+  // kPmProcedure4 with this client's event port.
   void Procedure4();
 
   EventReceiver& Receiver() { return m_receiver; }
@@ -88,14 +88,14 @@ EventDispatcher* PmSharedDispatcher();
 bool PmRegister(std::int32_t programNumber, const char* name, std::int32_t extra1,
                 std::int32_t extra2, bool windowsPlatform, PmEventHandler* handler);
 // Brings the program's window to the front when the daemon knows one; otherwise asks the daemon
-// to start it (7) and runs the command line it answers with, without a shell.
+// to start it (kPmStartProgram) and runs the command line it answers with, without a shell.
 bool PmStartProgram(std::int32_t programNumber, const char* name, std::int32_t extra1,
                     std::int32_t extra2, const char* arguments);
-// 14: the window, 0 when none or when the call failed.
+// kPmFindWindow: the window, 0 when none or when the call failed.
 std::uint16_t PmFindWindow(std::int32_t programNumber, const char* name);
-// 13: the reply's flag, false when the call failed.
+// kPmProcedure13: the reply's flag, false when the call failed.
 bool PmProcedure13(std::int32_t value);
-// 15.
+// kPmProcedure15; nothing is answered.
 void PmProcedure15(std::int32_t programNumber, const char* name, std::int32_t extra1,
                    std::int32_t extra2);
 std::int32_t PmGetEventId(const char* eventName);

@@ -14,8 +14,8 @@
 #include <cstdint>
 
 #include "platform/message_facility.h"
+#include "protocol/wire.h"
 #include "runtime/socket_operation.h"
-#include "runtime/wire.h"
 
 constexpr int RpcClosed = -101;
 constexpr int RpcFailed = -103;

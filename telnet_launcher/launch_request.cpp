@@ -33,6 +33,16 @@ LaunchRequest ParseLaunchRequest(const std::string& commandLine) {
   return request;
 }
 
+std::string LauncherUsage() {
+  return std::string("Usage: ") + kLauncherProgramName +
+         " -A<address> -O<name>\n"
+         "Waits hidden for \"wm_NMStartTelnet\", starts telnet on the address in a terminal, "
+         "announces\nthe telnet window with \"wm_NMRegister\" and \"KTREG.INI\", and ends.\n\n"
+         "  -A<address>  the host to connect to, optionally a TAB and a port\n"
+         "  -O<name>     the name to announce (at most 19 characters)\n" +
+         platform::DescribeLongWords(kLauncherLongWords, std::string_view("-A<address>").size());
+}
+
 std::string JoinArguments(int argc, const char* const* argv) {
   std::string line;
   for (int i = 1; i < argc; ++i) {

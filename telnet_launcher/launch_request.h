@@ -5,14 +5,27 @@
 // A word "-A<value>" or "-O<value>", the letter in either case, sets the address or the name; any
 // other word is ignored and a repeated switch overrides the earlier one. The command line counts
 // to its first kCommandLineLimit characters, the address to kAddressLimit, the name to kNameLimit.
+// Before them, the words of kLauncherLongWords are answered (they begin with "-" and a letter
+// other than A or O, which the switches ignore).
 
 #include <string>
+
+#include "platform/program_words.h"
 
 namespace launcher {
 
 constexpr std::size_t kCommandLineLimit = 199;
 constexpr std::size_t kAddressLimit = 199;
 constexpr std::size_t kNameLimit = 19;
+
+inline constexpr const char* kLauncherProgramName = "TelnetLauncher";
+
+inline constexpr platform::LongWord kLauncherLongWords[] = {
+    platform::kHelpWord,
+    platform::kVersionWord,
+};
+
+std::string LauncherUsage();
 
 struct LaunchRequest {
   std::string address;  // empty when -A is absent

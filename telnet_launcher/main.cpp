@@ -1,5 +1,6 @@
 // TelnetLauncher: started with -A<address> and -O<name>, waits hidden for "wm_NMStartTelnet",
-// starts telnet in a terminal window, announces the window and ends.
+// starts telnet in a terminal window, announces the window and ends. --help and --version are
+// answered before the display is opened.
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -8,7 +9,9 @@
 #include <cstdio>
 
 #include "platform/message_box.h"
+#include "platform/program_words.h"
 #include "platform/scripted_message_boxes.h"
+#include "platform/window_system_request.h"
 #include "telnet_launcher/launch_request.h"
 #include "telnet_launcher/registration_record.h"
 #include "telnet_launcher/telnet_launcher.h"
@@ -19,11 +22,18 @@
 #include "telnet_launcher/x11_session.h"
 
 int main(int argc, char** argv) {
+  // Answered before the display is opened.
+  const platform::ProgramWords words =
+      platform::TakeLongWords(platform::ArgumentsOf(argc, argv), launcher::kLauncherLongWords);
+  if (const auto status = platform::AnswerHelpOrVersion(words, launcher::kLauncherProgramName,
+                                                        launcher::LauncherUsage()))
+    return *status;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     const char* name = XDisplayName(nullptr);
-    std::fprintf(stderr, "TelnetLauncher: cannot open the X display \"%s\"; set DISPLAY\n",
-                 name ? name : "");
+    std::fprintf(
+        stderr, "%s\n",
+        platform::CannotOpenDisplayLine(launcher::kLauncherProgramName, name ? name : "").c_str());
     return 1;
   }
   // Telnet inherits no handles of ours, the X connection included.

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/wire.h"
+#include "protocol/wire.h"
 
 namespace kt_testing {
 

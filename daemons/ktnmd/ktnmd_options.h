@@ -1,8 +1,9 @@
 #pragma once
 // The command line of ktnmd:
-//   ktnmd --store FILE [--port N] [--install-dir DIR] [--import SEED.ini [--import-only]]
+//   ktnmd --store FILE [--port N] [--install-dir DIR] [--help-dir DIR]
+//         [--import SEED.ini [--import-only]]
 // Help and usage errors come from CLI11. A usage error is a clear message on stderr and exit
-// status 2; --help prints the usage and exit status 0.
+// status 2; --help prints the usage, --version "ktnmd VERSION", both with exit status 0.
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,8 @@ struct NmdOptions {
   std::uint16_t port = 0;
   // Ends with "/".
   std::string installDirectory;
+  // Where help documents are found; ends with "/". Default: <installDirectory>help/.
+  std::string helpDirectory;
   std::string importPath;
   bool importOnly = false;
 };

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   }
 
   daemons::ProcedureDispatcher dispatcher;
-  ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory);
+  ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory, options.helpDirectory);
   daemons::DaemonServer server(dispatcher);
   server.SetIdleCallback([&store] { store->EndReads(); }, kQuietBeforeEndReads);
   return serving.Serve(server, options.port, [&store] { store->EndReads(); });

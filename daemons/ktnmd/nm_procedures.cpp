@@ -3,14 +3,12 @@
 #include <limits>
 #include <optional>
 
-#include "daemons/server/request_fields.h"
 #include "platform/strict_decimal.h"
 
 namespace ktnmd {
 namespace {
 
 using daemons::ConnectionId;
-using daemons::GetWireString;
 using daemons::kResultShortRequest;
 using daemons::kResultSuccess;
 using daemons::ReplyWriter;
@@ -41,98 +39,96 @@ bool AreSettingNames(const std::string& section, const std::string& key) {
 
 // Cuts a text to what one wire string can carry; stored texts come from requests and seeds, both
 // shorter, so this only guards a store edited by hand.
-std::string_view WireSized(const std::string& text) {
-  return std::string_view(text).substr(0, daemons::kWireStringLimit);
+std::string WireSized(const std::string& text) {
+  return text.substr(0, daemons::kWireStringLimit);
+}
+
+template <class Reply>
+void Answer(ReplyWriter& results, const Reply& reply) {
+  protocol::EncodeReply(results, reply);
 }
 
 std::int32_t GetIntSetting(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
-  std::string section, key;
-  std::int32_t defaultValue = 0;
-  if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
-      !arguments.GetInt32(defaultValue))
-    return kResultShortRequest;
-  if (!AreSettingNames(section, key)) return kNmResultBadSettingName;
+  protocol::NmGetIntSettingRequest request;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
+  if (!AreSettingNames(request.section, request.key)) return kNmResultBadSettingName;
   std::optional<SettingValue> stored;
-  if (!store.GetSetting(section, key, stored)) {
-    results.PutInt32(defaultValue);
+  if (!store.GetSetting(request.section, request.key, stored)) {
+    Answer(results, protocol::NmIntReply{request.defaultValue});
     return kNmResultStoreFailure;
   }
   std::optional<std::int32_t> value;
   if (stored) value = AsInteger(*stored);
-  results.PutInt32(value.value_or(defaultValue));
+  Answer(results, protocol::NmIntReply{value.value_or(request.defaultValue)});
   return kResultSuccess;
 }
 
 std::int32_t GetStringSetting(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
-  std::string section, key, defaultValue;
-  if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
-      !GetWireString(arguments, defaultValue))
-    return kResultShortRequest;
-  if (!AreSettingNames(section, key)) return kNmResultBadSettingName;
+  protocol::NmGetStringSettingRequest request;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
+  if (!AreSettingNames(request.section, request.key)) return kNmResultBadSettingName;
   std::optional<SettingValue> stored;
-  if (!store.GetSetting(section, key, stored)) {
-    results.PutString(defaultValue);
+  if (!store.GetSetting(request.section, request.key, stored)) {
+    Answer(results, protocol::NmTextReply{request.defaultValue});
     return kNmResultStoreFailure;
   }
-  results.PutString(stored ? WireSized(AsText(*stored)) : std::string_view(defaultValue));
+  Answer(results,
+         protocol::NmTextReply{stored ? WireSized(AsText(*stored)) : request.defaultValue});
   return kResultSuccess;
 }
 
-std::int32_t QueryPath(const std::string& installDirectory, MessageReader& arguments,
+std::int32_t QueryPath(const std::string& helpDirectory, MessageReader& arguments,
                        ReplyWriter& results) {
-  std::int32_t selector = 0;
-  std::string fileName;
-  if (!arguments.GetInt32(selector) || !GetWireString(arguments, fileName))
-    return kResultShortRequest;
-  if (selector == kNmHelpDocumentSelector && IsPlainFileName(fileName)) {
-    results.PutString(WireSized(installDirectory + "help/" + fileName));
+  protocol::NmQueryPathRequest request;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
+  if (request.selector == kNmHelpDocumentSelector && IsPlainFileName(request.fileName)) {
+    Answer(results, protocol::NmTextReply{WireSized(helpDirectory + request.fileName)});
   } else {
-    results.PutString("");
+    Answer(results, protocol::NmTextReply{});
   }
   return kResultSuccess;
 }
 
 std::int32_t SetIntSetting(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
-  std::string section, key;
-  std::int32_t value = 0;
-  if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
-      !arguments.GetInt32(value))
-    return kResultShortRequest;
-  if (!AreSettingNames(section, key)) return kNmResultBadSettingName;
-  const bool stored = store.SetInteger(section, key, value);
-  results.PutBool(stored);
+  protocol::NmSetIntSettingRequest request;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
+  if (!AreSettingNames(request.section, request.key)) return kNmResultBadSettingName;
+  const bool stored = store.SetInteger(request.section, request.key, request.value);
+  Answer(results, protocol::NmStoredReply{stored});
   return stored ? kResultSuccess : kNmResultStoreFailure;
 }
 
 std::int32_t SetStringSetting(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
-  std::string section, key, value;
-  if (!GetWireString(arguments, section) || !GetWireString(arguments, key) ||
-      !GetWireString(arguments, value))
-    return kResultShortRequest;
-  if (!AreSettingNames(section, key)) return kNmResultBadSettingName;
-  const bool stored = store.SetText(section, key, value);
-  results.PutBool(stored);
+  protocol::NmSetStringSettingRequest request;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
+  if (!AreSettingNames(request.section, request.key)) return kNmResultBadSettingName;
+  const bool stored = store.SetText(request.section, request.key, request.value);
+  Answer(results, protocol::NmStoredReply{stored});
   return stored ? kResultSuccess : kNmResultStoreFailure;
 }
 
 std::int32_t ListUnits(NmStore& store, MessageReader& arguments, ReplyWriter& results) {
-  std::int32_t cursor = 0;
-  if (!arguments.GetInt32(cursor)) return kResultShortRequest;
+  protocol::NmListUnitsRequest request;
+  if (!protocol::Decode(arguments, request)) return kResultShortRequest;
+  const std::int32_t cursor = request.cursor;
   std::optional<UnitRecord> unit;
   const bool read = store.UnitAt(cursor, unit);
   if (!read || !unit || cursor == std::numeric_limits<std::int32_t>::max()) {
-    results.PutBool(false);
+    Answer(results, protocol::NmListUnitsReply{});
     return read ? kResultSuccess : kNmResultStoreFailure;
   }
-  results.PutBool(true);
-  results.PutInt32(cursor + 1);
-  results.PutString(WireSized(unit->name));
-  results.PutString(WireSized(unit->address));
-  results.PutString(WireSized(unit->model));
-  results.PutString(WireSized(unit->gateway));
-  results.PutInt32(unit->type);
-  for (int dlci : unit->dlci) results.PutInt32(dlci);
-  results.PutInt32(unit->status);
+  protocol::NmListUnitsReply reply;
+  reply.found = true;
+  reply.unit.nextCursor = cursor + 1;
+  reply.unit.name = WireSized(unit->name);
+  reply.unit.address = WireSized(unit->address);
+  reply.unit.model = WireSized(unit->model);
+  reply.unit.gateway = WireSized(unit->gateway);
+  reply.unit.type = unit->type;
+  for (std::size_t i = 0; i < reply.unit.dlci.size() && i < unit->dlci.size(); ++i)
+    reply.unit.dlci[i] = unit->dlci[i];
+  reply.unit.status = unit->status;
+  Answer(results, reply);
   return kResultSuccess;
 }
 
@@ -144,7 +140,7 @@ std::string InstallDirectoryWithSlash(std::string directory) {
 }
 
 void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
-                     const std::string& installDirectory) {
+                     const std::string& installDirectory, const std::string& helpDirectory) {
   NmStore* db = &store;
   dispatcher.Add(kNmGetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return GetIntSetting(*db, in, out);
@@ -152,10 +148,9 @@ void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
   dispatcher.Add(kNmGetStringSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return GetStringSetting(*db, in, out);
   });
-  dispatcher.Add(kNmQueryPath,
-                 [installDirectory](ConnectionId, MessageReader& in, ReplyWriter& out) {
-                   return QueryPath(installDirectory, in, out);
-                 });
+  dispatcher.Add(kNmQueryPath, [helpDirectory](ConnectionId, MessageReader& in, ReplyWriter& out) {
+    return QueryPath(helpDirectory, in, out);
+  });
   dispatcher.Add(kNmSetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return SetIntSetting(*db, in, out);
   });
@@ -164,7 +159,7 @@ void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
   });
   dispatcher.Add(kNmGetInstallDir,
                  [installDirectory](ConnectionId, MessageReader&, ReplyWriter& out) {
-                   out.PutString(WireSized(installDirectory));
+                   Answer(out, protocol::NmTextReply{WireSized(installDirectory)});
                    return kResultSuccess;
                  });
   dispatcher.Add(kNmListUnits, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/pm_protocol.h"
+#include "protocol/pm_events.h"
 
 namespace ktpmd {
 

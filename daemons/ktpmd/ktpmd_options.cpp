@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/program_words.h"
+
 namespace ktpmd {
 
 ParsedOptions ParsePmdOptions(int argc, const char* const* argv) {
@@ -16,6 +18,7 @@ ParsedOptions ParsePmdOptions(int argc, const char* const* argv) {
   app.add_option("--programs", options.programsPath,
                  "a file of NUMBER=COMMAND lines (\"%1\" stands for the quoted argument) that "
                  "add to or replace the built-in programs (37=xdg-open %1)");
+  app.set_version_flag("--version", platform::VersionLine("ktpmd"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -2,7 +2,7 @@
 // The command line of ktpmd:
 //   ktpmd [--port N] [--programs FILE]
 // Help and usage errors come from CLI11: a usage error is a message on stderr and exit status 2;
-// --help prints the usage and exit status 0.
+// --help prints the usage, --version "ktpmd VERSION", both with exit status 0.
 
 #include <cstdint>
 #include <optional>

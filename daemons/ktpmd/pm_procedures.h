@@ -1,26 +1,30 @@
 #pragma once
-// The process manager's procedures, answered from the daemon's state:
+// The process manager's procedures, answered from the daemon's state (their layouts are in
+// protocol/pm_protocol.h):
 //
-//    2 (nothing) -> nothing.
-//    3 register: event port (int16), platform, program number, name, extra1, extra2 ->
-//      registered (true). Kept until the connection closes, and across a restart of the daemon
-//      while the registering process runs.
-//    4 event port (int16) -> nothing; changes the port of the connection's registration.
-//    7 start: platform, program number, name, extra1, extra2, argument string -> handled (false)
-//      and the command line for the caller to run; an empty one for an unknown program.
-//   12 event name -> its event id (stable, distinct for the dispatcher's names, never 0).
-//   13 int32 -> true.
-//   14 program number, name -> window (int16): always 0, the substitute tracks no windows.
-//   15 program number, name, extra1, extra2, platform -> nothing.
+//   kPmProcedure2: (nothing) -> nothing.
+//   kPmRegister: event port (int16), platform, program number, name, extra1, extra2 ->
+//       registered (true). Kept until the connection closes, and across a restart of the daemon
+//       while the registering process runs.
+//   kPmProcedure4: event port (int16) -> nothing; changes the port of the connection's
+//       registration.
+//   kPmStartProgram: platform, program number, name, extra1, extra2, argument string -> handled
+//       (false) and the command line for the caller to run; an empty one for an unknown program.
+//   kPmGetEventId: event name -> its event id (stable, distinct for the dispatcher's names,
+//       never 0).
+//   kPmProcedure13: int32 -> true.
+//   kPmFindWindow: program number, name -> window (int16): always 0, the substitute tracks no
+//       windows.
+//   kPmProcedure15: program number, name, extra1, extra2, platform -> nothing.
 //
 // Procedures of this substitute only, for tools that make the daemon send events:
 //
-//   1000 send an event: program number, event name, then the event's fields, to the end of the
-//        request, encoded as the programs' dispatcher reads them -> the number of registered
-//        programs of that number that the datagram (the name's id, then the fields) was sent to.
-//        A datagram over 1024 bytes is sent to none and answered with kPmResultEventTooLarge.
-//   1001 program number -> how many programs of that number are registered, then the event port
-//        (int16) of each.
+//   kPmSendEvent: program number, event name, then the event's fields, to the end of the
+//       request, encoded as the programs' dispatcher reads them -> the number of registered
+//       programs of that number that the datagram (the name's id, then the fields) was sent to.
+//       A datagram over 1024 bytes is sent to none and answered with kPmResultEventTooLarge.
+//   kPmRegisteredCount: program number -> how many programs of that number are registered, then
+//       the event port (int16) of each.
 //
 // Arguments that end early are answered with kResultShortRequest, as every procedure of the
 // daemons is.
@@ -35,7 +39,8 @@
 #include "daemons/ktpmd/program_registry.h"
 #include "daemons/ktpmd/program_table.h"
 #include "daemons/server/procedure_dispatcher.h"
-#include "runtime/pm_protocol.h"
+#include "protocol/pm_events.h"
+#include "protocol/pm_protocol.h"
 
 namespace ktpmd {
 

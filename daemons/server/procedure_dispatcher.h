@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "daemons/server/reply_writer.h"
-#include "runtime/wire.h"
+#include "protocol/result_codes.h"
+#include "protocol/wire.h"
 
 namespace daemons {
 
-constexpr std::int32_t kResultSuccess = 0;
-constexpr std::int32_t kResultUnknownProcedure = -1;
-constexpr std::int32_t kResultShortRequest = -2;
-// The results would not fit in one frame.
-constexpr std::int32_t kResultReplyTooLarge = -3;
-constexpr std::int32_t kResultInternalFailure = -4;
+using ::kResultInternalFailure;
+using ::kResultReplyTooLarge;
+using ::kResultShortRequest;
+using ::kResultSuccess;
+using ::kResultUnknownProcedure;
 
 // Names one client connection for as long as the daemon runs; never reused.
 using ConnectionId = std::uint64_t;

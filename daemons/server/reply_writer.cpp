@@ -24,6 +24,12 @@ void ReplyWriter::PutBool(bool value) {
   m_bytes.push_back(value ? 1 : 0);
 }
 
+void ReplyWriter::PutBytes(const void* bytes, int n) {
+  if (n <= 0) return;
+  const auto* first = static_cast<const unsigned char*>(bytes);
+  m_bytes.insert(m_bytes.end(), first, first + n);
+}
+
 bool ReplyWriter::PutString(std::string_view text) {
   if (text.size() > kWireStringLimit) return false;
   m_bytes.push_back(static_cast<unsigned char>(text.size() >> 8));

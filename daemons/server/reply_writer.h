@@ -1,8 +1,9 @@
 #pragma once
 // ReplyWriter builds a message body on the daemon side: big-endian 32-bit integers, 16-bit values
-// in 4-byte fields, 1-byte booleans (which only daemons write) and strings as a 2-byte length and
-// their bytes. Unlike the client's writer it has no 4096-byte cap; whether a reply fits a frame is
-// checked when it is sent. Tests and benchmarks use it to build raw requests as well.
+// in 4-byte fields, 1-byte booleans and strings as a 2-byte length and their bytes. Unlike the
+// client's writer it has no 4096-byte cap; whether a reply fits a frame is checked when it is
+// sent. Tests and benchmarks use it to build raw requests as well. The layouts it writes are
+// protocol/'s (EncodeRequest, EncodeReply, EncodeEvent).
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,8 @@ class ReplyWriter {
   // value & 0xFFFF as a 4-byte word.
   void PutUInt16(int value);
   void PutBool(bool value);
+  // The bytes as they are, for fields that run to the end of a body.
+  void PutBytes(const void* bytes, int n);
   // False, and nothing written, for a text longer than kWireStringLimit.
   bool PutString(std::string_view text);
 

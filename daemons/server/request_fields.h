@@ -2,11 +2,11 @@
 // Reading a request's string arguments on the daemon side. MessageReader::GetString hands out a
 // NUL-terminated copy, whose length ends at the first NUL byte it holds; a daemon must keep every
 // byte of what it stores (a scrambled community name may hold any byte), so this reads the same
-// field into a std::string of its exact length.
+// field into a std::string of its exact length (MessageReader::GetString's std::string form).
 
 #include <string>
 
-#include "runtime/wire.h"
+#include "protocol/wire.h"
 
 namespace daemons {
 

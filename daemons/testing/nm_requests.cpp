@@ -4,7 +4,7 @@
 
 #include "daemons/server/reply_writer.h"
 #include "daemons/server/request_fields.h"
-#include "runtime/nm_protocol.h"
+#include "protocol/nm_protocol.h"
 #include "testing/raw_client.h"
 
 namespace daemons::testing {

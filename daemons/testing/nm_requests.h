@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/wire.h"
+#include "protocol/wire.h"
 
 namespace daemons::testing {
 

@@ -10,8 +10,8 @@
 
 #include "platform/message_facility.h"
 #include "platform/sockets.h"
+#include "protocol/nm_protocol.h"
 #include "runtime/event_receiver.h"
-#include "runtime/nm_protocol.h"
 #include "runtime/rpc_connection.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/wire.h"
 #include "runtime/testing/log_capture.h"
-#include "runtime/wire.h"
 
 namespace {
 

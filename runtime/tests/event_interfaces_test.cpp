@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
+#include "protocol/wire.h"
 #include "runtime/event_dispatcher.h"
-#include "runtime/wire.h"
 
 namespace {
 

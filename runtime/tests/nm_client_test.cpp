@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/nm_protocol.h"
 #include "runtime/diag_log.h"
-#include "runtime/nm_protocol.h"
 #include "runtime/testing/log_capture.h"
 #include "runtime/testing/scripted_peer.h"
 #include "testing/temp_directory.h"

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/program_words.h"
 #include "runtime/diag_log.h"
 #include "runtime/nm_client.h"
 #include "tools/ktctl/commands.h"
 #include "tools/ktctl/decimal_integer.h"
+#include "tools/ktctl/subcommand_errors.h"
 
 namespace {
 
@@ -33,12 +35,14 @@ int main(int argc, char** argv) {
   app.add_option("--log-level", context.logLevel,
                  "write the diagnostic log \"ktctl.log\" up to this level (2: every request)")
       ->transform(ktctl::DecimalInteger());
+  app.set_version_flag("--version", platform::VersionLine("ktctl"));
   ktctl::AddNmCommands(app, context);
   ktctl::AddPmCommands(app, context);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    // --help is a ParseError too, with exit code 0.
+    if (ktctl::ReportSubcommandError(app, error, stderr)) return ktctl::kUsageExitStatus;
+    // --help and --version are ParseErrors too, with exit code 0.
     return app.exit(error) == 0 ? 0 : ktctl::kUsageExitStatus;
   }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/nm_protocol.h"
 #include "runtime/nm_client.h"
 #include "tools/ktctl/commands.h"
 #include "tools/ktctl/decimal_integer.h"
@@ -24,6 +25,11 @@ struct NmArguments {
   std::string text;
   int capacity = kDefaultStringCapacity;
 };
+
+// A subcommand's help names the procedure it makes: "what (number)" and the rest.
+std::string Help(const char* what, std::int32_t procedure, const char* rest) {
+  return std::string(what) + " (" + std::to_string(procedure) + ")" + rest;
+}
 
 void Print(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -51,17 +57,13 @@ CLI::App* AddSettingPositionals(CLI::App* command, NmArguments& arguments) {
   return command;
 }
 
-}  // namespace
+using SharedArguments = std::shared_ptr<NmArguments>;
 
-void AddNmCommands(CLI::App& app, CommandContext& context) {
-  CLI::App* nm = app.add_subcommand("nm", "talk to the network manager ktnmd");
-  nm->require_subcommand(1);
-  nm->fallthrough();
-  // The callbacks run after parsing, when the arguments are complete; they outlive this call.
-  auto arguments = std::make_shared<NmArguments>();
-
+// get-int and get-string: a setting read, or its DEFAULT.
+void AddSettingReads(CLI::App* nm, CommandContext& context, const SharedArguments& arguments) {
   CLI::App* getInt = AddSettingPositionals(
-      nm->add_subcommand("get-int", "print an integer setting (701), or DEFAULT when none"),
+      nm->add_subcommand(
+          "get-int", Help("print an integer setting", kNmGetIntSetting, ", or DEFAULT when none")),
       *arguments);
   getInt->add_option("DEFAULT", arguments->integer, "the value when none is stored")
       ->required()
@@ -75,7 +77,8 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
   });
 
   CLI::App* getString = AddSettingPositionals(
-      nm->add_subcommand("get-string", "print a text setting (702), or DEFAULT when none"),
+      nm->add_subcommand("get-string", Help("print a text setting", kNmGetStringSetting,
+                                            ", or DEFAULT when none")),
       *arguments);
   getString->add_option("DEFAULT", arguments->text, "the value when none is stored")->required();
   getString
@@ -95,9 +98,13 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       return PrintAfterCall(buffer.data());
     };
   });
+}
 
+// set-int and set-string: a setting stored.
+void AddSettingWrites(CLI::App* nm, CommandContext& context, const SharedArguments& arguments) {
   CLI::App* setInt = AddSettingPositionals(
-      nm->add_subcommand("set-int", "store an integer setting (711); prints true or false"),
+      nm->add_subcommand(
+          "set-int", Help("store an integer setting", kNmSetIntSetting, "; prints true or false")),
       *arguments);
   setInt->add_option("VALUE", arguments->integer, "the value to store")
       ->required()
@@ -111,7 +118,8 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
   });
 
   CLI::App* setString = AddSettingPositionals(
-      nm->add_subcommand("set-string", "store a text setting (712); prints true or false"),
+      nm->add_subcommand("set-string", Help("store a text setting", kNmSetStringSetting,
+                                            "; prints true or false")),
       *arguments);
   setString->add_option("VALUE", arguments->text, "the text to store")->required();
   setString->callback([&context, arguments] {
@@ -121,9 +129,12 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       return PrintAfterCall(stored ? "true" : "false");
     };
   });
+}
 
-  CLI::App* queryPath =
-      nm->add_subcommand("query-path", "print the location of a file (710); selector 4: help");
+// query-path and install-dir: the places ktnmd names.
+void AddPathQueries(CLI::App* nm, CommandContext& context, const SharedArguments& arguments) {
+  CLI::App* queryPath = nm->add_subcommand(
+      "query-path", Help("print the location of a file", kNmQueryPath, "; selector 4: help"));
   queryPath->add_option("SELECTOR", arguments->integer, "the kind of file")
       ->required()
       ->transform(DecimalInteger());
@@ -136,8 +147,8 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
     };
   });
 
-  CLI::App* installDir =
-      nm->add_subcommand("install-dir", "print the installation directory (713)");
+  CLI::App* installDir = nm->add_subcommand(
+      "install-dir", Help("print the installation directory", kNmGetInstallDir, ""));
   installDir->callback([&context] {
     context.action = [] {
       std::vector<char> directory(kPathCapacity, '\0');
@@ -145,16 +156,34 @@ void AddNmCommands(CLI::App& app, CommandContext& context) {
       return PrintAfterCall(directory.data());
     };
   });
+}
 
-  CLI::App* units = nm->add_subcommand("units", "print the configured units, one a line (803)");
+// units: the configured units' names.
+void AddUnitList(CLI::App* nm, CommandContext& context) {
+  CLI::App* units =
+      nm->add_subcommand("units", Help("print the configured units, one a line", kNmListUnits, ""));
   units->callback([&context] {
     context.action = [] {
       for (const std::string& name : NmListAllUnits()) Print(name);
       return StatusAfterCall();
     };
   });
+}
 
-  for (CLI::App* command : {getInt, getString, setInt, setString, queryPath, installDir, units})
+}  // namespace
+
+void AddNmCommands(CLI::App& app, CommandContext& context) {
+  CLI::App* nm = app.add_subcommand("nm", "talk to the network manager ktnmd");
+  nm->require_subcommand(1);
+  nm->fallthrough();
+  // The callbacks run after parsing, when the arguments are complete; they outlive this call.
+  const auto arguments = std::make_shared<NmArguments>();
+  AddSettingReads(nm, context, arguments);
+  AddSettingWrites(nm, context, arguments);
+  AddPathQueries(nm, context, arguments);
+  AddUnitList(nm, context);
+  // ktctl's own options (--log-level) may follow a subcommand's words.
+  for (CLI::App* command : nm->get_subcommands([](CLI::App*) { return true; }))
     command->fallthrough();
 }
 

@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "platform/message_facility.h"
+#include "protocol/pm_protocol.h"
 #include "runtime/pm_client.h"
-#include "runtime/pm_protocol.h"
 #include "tools/ktctl/pm_event_fields.h"
 #include "tools/ktctl/pm_event_printer.h"
 #include "tools/ktctl/request_failure.h"
@@ -110,25 +110,27 @@ int PmListenAction(std::int32_t program, std::FILE* out, std::FILE* err) {
 
 int PmSendEventAction(std::int32_t program, const std::string& eventName,
                       const std::vector<std::string>& fields, std::FILE* out, std::FILE* err) {
-  MessageWriter request;
-  request.PutInt32(kPmSendEvent);
-  request.PutInt32(program);
-  request.PutString(eventName.c_str());
+  MessageWriter eventFields;
   std::string error;
-  if (!WriteEventFields(eventName, fields, request, &error)) {
+  if (!WriteEventFields(eventName, fields, eventFields, &error)) {
     std::fprintf(err, "ktctl: %s\n", error.c_str());
     return 2;
   }
+  protocol::PmSendEventRequest send{program, eventName,
+                                    std::vector<unsigned char>(eventFields.Size())};
+  eventFields.CopyTo(send.eventFields.data());
+  MessageWriter request;
+  protocol::EncodeRequest(request, send);
   if (!EnsureClient(err)) return 1;
   MessageReader reply;
   const int result = PmSharedClient()->Call(request, reply);
   if (Refused(err)) return 1;
-  std::int32_t sent = 0;
-  if (result < 0 || !reply.GetInt32(sent)) {
+  protocol::PmNumberReply sent;
+  if (result < 0 || !protocol::Decode(reply, sent)) {
     std::fputs("ktctl: ktpmd's answer holds no count\n", err);
     return 1;
   }
-  std::fprintf(out, "%d\n", sent);
+  std::fprintf(out, "%d\n", sent.number);
   return 0;
 }
 

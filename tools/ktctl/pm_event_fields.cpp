@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "platform/strict_decimal.h"
-#include "runtime/event_dispatcher.h"
-#include "runtime/name_packing.h"
+#include "protocol/name_packing.h"
+#include "protocol/pm_events.h"
 
 namespace ktctl {
 namespace {
@@ -22,46 +22,23 @@ bool ParseInteger(const std::string& text, long long low, long long high, std::i
 }  // namespace
 
 bool EventFieldKinds(const std::string& eventName, std::vector<EventFieldKind>& kinds) {
-  switch (EventDispatcher::EntryOfName(eventName.c_str())) {
-    case kEventCloseNow:
-    case kEventPmActivate:
-      kinds = {};
-      return true;
-    case kEventChildStarted:
-      kinds = {Kind::Int32, Kind::String, Kind::Int32, Kind::Int32, Kind::Int16};
-      return true;
-    case kEventChildEnded:
-      kinds = {Kind::Int32, Kind::String, Kind::Int32, Kind::Int32};
-      return true;
-    case kEventShowUnit:
-      kinds = {Kind::String};
-      return true;
-    case kEventLaunch32:
-      kinds = {Kind::Int32, Kind::String};
-      return true;
-    case kEventNmOvMapStatus:
-      kinds = {Kind::Int32};
-      return true;
-    case kEventScheduleChange:
-    case kEventUpdateDest:
-      kinds = {Kind::Int32, Kind::Int32};
-      return true;
-    case kEventCfgDbChange:
-    case kEventAgentConsStatus:
-    case kEventNoAgentConsStatus:
-      kinds = {Kind::PackedName};
-      return true;
-    default:
-      return false;
-  }
+  const int entry = protocol::EntryOfName(eventName.c_str());
+  if (entry == 0) return false;
+  const std::span<const EventFieldKind> known = protocol::EventFieldKinds(entry);
+  kinds.assign(known.begin(), known.end());
+  return true;
 }
 
 bool WriteEventFields(const std::string& eventName, const std::vector<std::string>& texts,
                       MessageWriter& request, std::string* error) {
   std::vector<EventFieldKind> kinds;
   if (!EventFieldKinds(eventName, kinds)) {
-    if (texts.empty()) return true;
-    *error = "the fields of " + eventName + " are not known; send it without fields";
+    // No program's dispatcher would hand it to a handler.
+    *error = "unknown event " + eventName + "; the events are:";
+    for (int entry = 1; entry <= kEventEntryCount; ++entry) {
+      *error += entry == 1 ? " " : ", ";
+      *error += protocol::EventName(entry);
+    }
     return false;
   }
   if (texts.size() > kinds.size()) {
@@ -97,10 +74,7 @@ bool WriteEventFields(const std::string& eventName, const std::vector<std::strin
         request.PutString(text.c_str());
         break;
       case Kind::PackedName: {
-        std::int32_t lParam = 0, wParam = 0;
-        ParamsFromName(text.c_str(), lParam, wParam);
-        request.PutInt32(wParam);
-        request.PutInt32(lParam);
+        protocol::EncodeEvent(request, protocol::PackedNameEvent::OfName(text.c_str()));
         break;
       }
     }

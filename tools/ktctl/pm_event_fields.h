@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "runtime/wire.h"
+#include "protocol/pm_events.h"
+#include "protocol/wire.h"
 
 namespace ktctl {
 
-enum class EventFieldKind { Int32, Int16, String, PackedName };
+using protocol::EventFieldKind;
 
 // The field kinds of a known event name; false for a name the dispatcher does not know.
 bool EventFieldKinds(const std::string& eventName, std::vector<EventFieldKind>& kinds);
 
-// Appends the fields to the request; false with a message in *error for a bad text or too many.
+// Appends the fields to the request; false with a message in *error for an event name that the
+// dispatcher does not know, a bad text or too many.
 bool WriteEventFields(const std::string& eventName, const std::vector<std::string>& texts,
                       MessageWriter& request, std::string* error);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/local_clock.h"
+#include "platform/program_words.h"
 #include "tools/sample_logs/alarm_sample_logs.h"
 
 namespace {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   app.add_option("--date", date, "last day of the week, YYYY-MM-DD (default: today)");
   app.add_option("--lines", options.lines, "alarm lines per day (default: 300 to 1000 each)");
   app.add_option("--day", day, "only this weekday (sun..sat or 0..6)");
+  app.set_version_flag("--version", platform::VersionLine("kestrix-sample-logs"));
   CLI11_PARSE(app, argc, argv);
 
   if (!installDirectory.empty()) {

@@ -134,6 +134,34 @@ TEST_F(KtnmdProcessTest, GivenPortIsUsedAndWrittenToTheLocatorFile) {
   EXPECT_EQ(kt_testing::ReadTextFile(m_daemon.LocatorPath()), std::to_string(port) + "\n");
 }
 
+TEST_F(KtnmdProcessTest, HelpDirectoryIsWhereSelectorFourPointsAndInstallDirStaysAsGiven) {
+  const struct {
+    std::vector<std::string> options;
+    std::string expected;
+  } cases[] = {
+      {{}, m_dir.File("tavrin") + "/help/FradSNMP.htm"},
+      {{"--help-dir", m_dir.File("share/help")}, m_dir.File("share/help") + "/FradSNMP.htm"},
+      {{"--help-dir", "/usr/share/quillon/help/"}, "/usr/share/quillon/help/FradSNMP.htm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options));
+    StartDaemon(c.options);
+    RawClient client;
+    ConnectClient(client);
+    const auto path = client.Call(requests::QueryPathRequest(4, "FradSNMP.htm"));
+    ASSERT_TRUE(path);
+    ReplyFields pathFields(*path);
+    EXPECT_EQ(pathFields.Int(), 0);
+    EXPECT_EQ(pathFields.String(), c.expected);
+    const auto install = client.Call(requests::InstallDirRequest());
+    ASSERT_TRUE(install);
+    ReplyFields installFields(*install);
+    EXPECT_EQ(installFields.Int(), 0);
+    EXPECT_EQ(installFields.String(), m_dir.File("tavrin") + "/");
+    EXPECT_EQ(m_daemon.Stop(), 0);
+  }
+}
+
 TEST_F(KtnmdProcessTest, SettingsAndUnitsSurviveARestartWithTheSameStore) {
   ASSERT_TRUE(kt_testing::WriteTextFile(m_dir.File("seed.ini"),
                                         "[SNMP]\nQueryRetry=4\n[Unit:NODE2]\n[Unit:NODE1]\n"));

@@ -18,7 +18,7 @@ class NmProceduresTest : public ::testing::Test {
     std::string error;
     m_store = NmStore::Open(m_dir.File("store.db"), &error);
     ASSERT_NE(m_store, nullptr) << error;
-    AddNmProcedures(m_dispatcher, *m_store, "/opt/tavrin/");
+    AddNmProcedures(m_dispatcher, *m_store, "/opt/tavrin/", "/opt/tavrin/help/");
   }
   Reply Call(const Bytes& request) { return Reply(m_dispatcher.Dispatch(1, request)); }
   Reply GetInt(const std::string& section, const std::string& key, std::int32_t fallback) {

@@ -254,7 +254,8 @@ TEST(TelnetLauncherWithoutDisplay, SaysSoAndExitsWithOne) {
   const ProgramRun run = RunProgram({KT_TELNET_LAUNCHER, "-Ahost1"}, dir.Path());
   ASSERT_TRUE(WIFEXITED(run.status));
   EXPECT_EQ(WEXITSTATUS(run.status), 1);
-  EXPECT_NE(run.errors.find("cannot open the X display"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors,
+            "TelnetLauncher: cannot open display \"\": set DISPLAY or run under xvfb-run\n");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "daemons/server/reply_writer.h"
-#include "runtime/pm_protocol.h"
+#include "protocol/pm_protocol.h"
 #include "testing/child_process.h"
 #include "testing/daemon_process.h"
 #include "testing/raw_client.h"

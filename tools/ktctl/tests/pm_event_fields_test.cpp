@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/name_packing.h"
 #include "runtime/event_dispatcher.h"
-#include "runtime/name_packing.h"
 
 namespace ktctl {
 namespace {
@@ -46,14 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
         // wParam (characters 7-9) first, then lParam.
         FieldsCase{"wm_CfgDBChange", {"ABC"}, {0, 0, 0, 0, 0, 0, 0x06, 0x93}},
         FieldsCase{
-            "wm_NoAgentConsStatus", {"ABCDEFGHI"}, {0, 0, 0x2D, 0x09, 0x19, 0xCE, 0x06, 0x93}},
-        FieldsCase{"wm_Other", {}, {}}));
+            "wm_NoAgentConsStatus", {"ABCDEFGHI"}, {0, 0, 0x2D, 0x09, 0x19, 0xCE, 0x06, 0x93}}));
 
-TEST(WriteEventFields, RefusesBadTextsAndTooManyFields) {
+TEST(WriteEventFields, RefusesUnknownEventsBadTextsAndTooManyFields) {
+  const std::string events =
+      "wm_CloseNow, wm_PMActivate, wm_ChildStarted, wm_ChildEnded, wm_ShowUnit, wm_Launch32, "
+      "wm_NMOVMapStatus, wm_CfgDBChange, wm_ScheduleChange, wm_UpdateDest, wm_AgentConsStatus, "
+      "wm_NoAgentConsStatus";
+  const std::string kUnknownOther = "unknown event wm_Other; the events are: " + events;
+  const std::string kUnknownCloseNow = "unknown event wm_closenow; the events are: " + events;
   const struct {
     const char* event;
     std::vector<std::string> texts;
-    const char* error;
+    std::string error;
   } cases[] = {
       {"wm_NMOVMapStatus", {"x"}, "field 1 of wm_NMOVMapStatus is not a 32-bit integer: x"},
       {"wm_NMOVMapStatus",
@@ -63,7 +68,10 @@ TEST(WriteEventFields, RefusesBadTextsAndTooManyFields) {
       {"wm_ChildStarted",
        {"1", "p", "2", "3", "65536"},
        "field 5 of wm_ChildStarted is not a number from 0 to 65535: 65536"},
-      {"wm_Other", {"1"}, "the fields of wm_Other are not known; send it without fields"},
+      {"wm_Other", {}, kUnknownOther},
+      {"wm_Other", {"1"}, kUnknownOther},
+      // Event names are matched as the dispatcher matches them.
+      {"wm_closenow", {}, kUnknownCloseNow},
   };
   for (const auto& c : cases) {
     MessageWriter request;
