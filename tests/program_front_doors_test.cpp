@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, FrontDoor, ::testing::ValuesIn(AllPrograms())
                          });
 
 class WithoutDisplay : public ::testing::TestWithParam<Program> {};
+// A build without the GUI and the launcher (the sanitizer build) has no such program.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WithoutDisplay);
 
 TEST_P(WithoutDisplay, SaysSoInOneLineAndExitsOne) {
   const Program& program = GetParam();
