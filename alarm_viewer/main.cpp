@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     return *status;
   platform::ArgumentVector qtArguments(argv[0], words.rest);
   const auto application = platform::MakeApplicationOrExit(kViewerProgramName, qtArguments);
-  platform::SetApplicationIdentity(QString::fromLatin1(kViewerProgramName));
+  platform::SetApplicationIdentity(QString::fromUtf8(kViewerProgramName));
   return RunKestrix(*application);
 }

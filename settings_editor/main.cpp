@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     return *status;
   platform::ArgumentVector qtArguments(argv[0], words.rest);
   const auto application = platform::MakeApplicationOrExit(kEditorProgramName, qtArguments);
-  platform::SetApplicationIdentity(QString::fromLatin1(kEditorProgramName));
+  platform::SetApplicationIdentity(QString::fromUtf8(kEditorProgramName));
   platform::InstallFacility(platform::MakeQtMessageFacility());
   platform::InstallQtMessageBoxPresenter();
 

@@ -26,7 +26,10 @@ struct ProgramResult {
 ProgramResult RunProgram(const std::vector<std::string>& argv, const Environment& extra,
                          std::chrono::milliseconds bound = std::chrono::seconds(20));
 
-// A program that keeps running (a daemon) while the test talks to it. Its stderr goes to a file.
+// A program that keeps running (a daemon, a listener, a program showing a window) while the test
+// talks to it. Its stderr is appended to a file, so that a daemon started again keeps what it
+// said before; its stdout, when a path is given, is written to a file afresh, and is the test's
+// own otherwise.
 class ChildProcess {
  public:
   ChildProcess() = default;
@@ -35,7 +38,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool Start(const std::vector<std::string>& argv, const Environment& extra,
-             const std::string& stderrPath);
+             const std::string& stderrPath, const std::string& stdoutPath = {});
   bool Running() const { return m_pid > 0; }
   pid_t Pid() const { return m_pid; }
   bool Signal(int signalNumber) const;

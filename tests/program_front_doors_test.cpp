@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, FrontDoor, ::testing::ValuesIn(AllPrograms())
                          });
 
 class WithoutDisplay : public ::testing::TestWithParam<Program> {};
-// A build without the GUI and the launcher (the sanitizer build) has no such program.
+// A build without the window-system programs has none to try.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WithoutDisplay);
 
 TEST_P(WithoutDisplay, SaysSoInOneLineAndExitsOne) {

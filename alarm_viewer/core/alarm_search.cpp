@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "alarm_viewer/core/pattern_prefilter.h"
+
 namespace {
 
 // Large enough that a thread takes a run rarely, small enough that a cancel is noticed at once
@@ -38,29 +40,101 @@ std::vector<AlarmSearch::Run> CutIntoRuns(const AlarmCategoryStore& store, Alarm
   return runs;
 }
 
-void SearchRun(const AlarmSearch::State& state, const AlarmSearch::Run& run, MatchSet& matches) {
+// The literal (the query, or what every match of the query's pattern holds) is looked for in the
+// run's text as a whole. A literal query's hit counts for the record whose line holds it whole; a
+// pattern's hit makes its line a candidate that the pattern itself decides.
+void ScanRunForLiteral(const AlarmSearch::State& state, const TextQuery& query,
+                       const AlarmSearch::Run& run, MatchSet& matches) {
+  const bool pattern = query.Options().regularExpression;
+  const AlarmStorePiece& piece = state.store->Piece(run.piece);
+  const char* const base = state.store->Text() + piece.Base();
+  const std::size_t runStart = piece.RecordStart(run.firstRecord);
+  const std::string_view text(base + runStart, piece.RecordStart(run.endRecord) - runStart);
+  const LiteralScan& literal = *state.literal;
+  // The list index of record `counted`.
+  std::size_t counted = run.firstRecord;
+  std::size_t index = run.firstIndex;
+  std::size_t from = 0;
+  std::size_t record = run.firstRecord;
+  for (std::size_t hit; (hit = literal.Find(text, from)) != std::string_view::npos;) {
+    record = piece.RecordHolding(runStart + hit, record, run.endRecord);
+    const std::string_view line = piece.Line(state.store->Text(), record);
+    const std::size_t lineStart = static_cast<std::size_t>(line.data() - base) - runStart;
+    const bool inCategory = piece.InCategory(record, state.category);
+    const bool fits = hit + literal.Length() <= lineStart + line.size();
+    if (inCategory && fits && (!pattern || query.Matches(line))) {
+      if (state.category == AlarmCategory::All) {
+        index += record - counted;
+      } else {
+        for (; counted < record; ++counted) index += piece.InCategory(counted, state.category);
+      }
+      counted = record;
+      matches.SetShared(index);
+    } else if (inCategory && !fits) {
+      from = hit + 1;  // across the line's end: a later hit in the same line may still fit
+      continue;
+    }
+    if (record + 1 >= run.endRecord) break;
+    from = piece.RecordStart(record + 1) - runStart;
+    ++record;
+  }
+}
+
+void MatchRunByLine(const AlarmSearch::State& state, const TextQuery& query,
+                    const AlarmSearch::Run& run, MatchSet& matches) {
   const AlarmStorePiece& piece = state.store->Piece(run.piece);
   const char* text = state.store->Text();
   std::size_t index = run.firstIndex;
   for (std::size_t record = run.firstRecord; record < run.endRecord; ++record) {
     if (!piece.InCategory(record, state.category)) continue;
-    if (state.query->Matches(piece.Line(text, record))) matches.SetShared(index);
+    if (query.Matches(piece.Line(text, record))) matches.SetShared(index);
     ++index;
   }
 }
 
+void SearchRun(const AlarmSearch::State& state, const TextQuery& query, const AlarmSearch::Run& run,
+               MatchSet& matches) {
+  if (state.literal) {
+    ScanRunForLiteral(state, query, run, matches);
+  } else {
+    MatchRunByLine(state, query, run, matches);
+  }
+}
+
 void SearchRuns(AlarmSearch::State& state) {
+  // A pattern of the thread's own: threads that share one compiled pattern wait for each other on
+  // its cache.
+  const TextQuery own(state.query->Text(), state.query->Options());
   for (;;) {
     if (state.cancelled.load(std::memory_order_relaxed)) return;
     const std::size_t next = state.nextRun.fetch_add(1, std::memory_order_relaxed);
     if (next >= state.runs.size()) return;
-    SearchRun(state, state.runs[next], state.matches);
+    SearchRun(state, own, state.runs[next], state.matches);
     if (state.runsDone.fetch_add(1, std::memory_order_acq_rel) + 1 == state.runs.size()) {
       state.matches.Seal();
       state.finished.store(true, std::memory_order_release);
       if (state.onDone) state.onDone();
     }
   }
+}
+
+// The scan for a literal query, or for what every match of a pattern holds (none when a pattern
+// needs nothing in particular), its rare byte judged on the start of the day's text.
+std::shared_ptr<const LiteralScan> LiteralFor(const AlarmCategoryStore& store,
+                                              const TextQuery& query) {
+  if (query.Empty() || !query.Valid()) return nullptr;
+  std::string_view sample;
+  for (std::size_t p = 0; p < store.PieceCount() && sample.empty(); ++p) {
+    const AlarmStorePiece& piece = store.Piece(p);
+    const std::size_t records = std::min<std::size_t>(piece.RecordCount(), 4096);
+    sample = std::string_view(store.Text() + piece.Base(), piece.RecordStart(records));
+  }
+  if (!query.Options().regularExpression) {
+    return std::make_shared<LiteralScan>(query.Text(), query.Options().matchCase, sample);
+  }
+  const std::string required = RequiredLiteral(query.Text(), query.Options(), sample);
+  if (required.empty()) return nullptr;
+  return std::make_shared<LiteralScan>(required, false, sample);
 }
 
 std::shared_ptr<AlarmSearch::State> MakeState(const AlarmCategoryStore& store,
@@ -71,6 +145,7 @@ std::shared_ptr<AlarmSearch::State> MakeState(const AlarmCategoryStore& store,
   state->category = category;
   state->query = std::move(query);
   state->runs = CutIntoRuns(store, category, 0);
+  state->literal = LiteralFor(store, *state->query);
   state->matches = MatchSet(store.Count(category));
   return state;
 }
@@ -92,6 +167,38 @@ MatchSet SearchAlarms(const AlarmCategoryStore& store, AlarmCategory category,
   return search.TakeResult();
 }
 
+std::optional<std::size_t> FindAlarmFrom(const AlarmCategoryStore& store, AlarmCategory category,
+                                         const TextQuery& query, std::size_t from,
+                                         SearchDirection direction) {
+  const std::size_t count = store.Count(category);
+  if (count == 0 || query.Empty() || !query.Valid()) return std::nullopt;
+  if (direction == SearchDirection::Forward) {
+    // Walk the pieces' records from the one that holds `from`: Line() would look each up anew.
+    std::size_t listed = 0;
+    for (std::size_t p = 0; p < store.PieceCount(); ++p) {
+      const AlarmStorePiece& piece = store.Piece(p);
+      const std::size_t members = piece.Count(category);
+      if (listed + members <= from) {
+        listed += members;
+        continue;
+      }
+      std::size_t index = std::max(from, listed);
+      for (std::size_t record = piece.RecordOf(category, index - listed);
+           record < piece.RecordCount(); ++record) {
+        if (!piece.InCategory(record, category)) continue;
+        if (query.Matches(piece.Line(store.Text(), record))) return index;
+        ++index;
+      }
+      listed += members;
+    }
+    return std::nullopt;
+  }
+  for (std::size_t index = std::min(from, count - 1) + 1; index-- > 0;) {
+    if (query.Matches(store.Line(category, index))) return index;
+  }
+  return std::nullopt;
+}
+
 void ExtendMatches(const AlarmCategoryStore& store, AlarmCategory category, const TextQuery& query,
                    MatchSet& matches) {
   const std::size_t from = matches.Size();
@@ -102,7 +209,8 @@ void ExtendMatches(const AlarmCategoryStore& store, AlarmCategory category, cons
   state.query = std::shared_ptr<const TextQuery>(&query, [](const TextQuery*) {});
   state.runs = CutIntoRuns(store, category, from);
   MatchSet added(store.Count(category));
-  for (const AlarmSearch::Run& run : state.runs) SearchRun(state, run, added);
+  state.literal = LiteralFor(store, query);
+  for (const AlarmSearch::Run& run : state.runs) SearchRun(state, query, run, added);
   for (std::size_t index = from; index < added.Size(); ++index) matches.Append(added.Test(index));
 }
 

@@ -12,11 +12,13 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "alarm_viewer/core/alarm_category.h"
 #include "alarm_viewer/core/alarm_category_store.h"
+#include "alarm_viewer/core/literal_scan.h"
 #include "alarm_viewer/core/match_set.h"
 #include "alarm_viewer/core/text_query.h"
 
@@ -26,6 +28,14 @@ std::size_t SearchThreadCount(std::size_t alarms, std::size_t processors);
 // The whole search on `threads` threads, waited for: for the tests and the benchmark.
 MatchSet SearchAlarms(const AlarmCategoryStore& store, AlarmCategory category,
                       const TextQuery& query, std::size_t threads);
+
+// The first alarm of the category at or after `from` (forward) or at or before it that matches,
+// found by walking the list from there on the calling thread: the next match is there before a
+// whole count could be made. nullopt when there is none up to the list's end (or start).
+enum class SearchDirection { Forward, Backward };
+std::optional<std::size_t> FindAlarmFrom(const AlarmCategoryStore& store, AlarmCategory category,
+                                         const TextQuery& query, std::size_t from,
+                                         SearchDirection direction);
 
 // The matches of the alarms listed after the set's end (a followed log's new ones) added to it.
 void ExtendMatches(const AlarmCategoryStore& store, AlarmCategory category, const TextQuery& query,
@@ -63,6 +73,7 @@ class AlarmSearch {
     const AlarmCategoryStore* store = nullptr;
     AlarmCategory category = AlarmCategory::All;
     std::shared_ptr<const TextQuery> query;
+    std::shared_ptr<const LiteralScan> literal;  // for a literal query
     std::vector<Run> runs;
     MatchSet matches;
     std::atomic<std::size_t> nextRun{0};

@@ -111,3 +111,13 @@ std::size_t AlarmStorePiece::MembersBefore(AlarmCategory category, std::size_t r
   }
   return members;
 }
+
+std::size_t AlarmStorePiece::RecordHolding(std::size_t offset, std::size_t from,
+                                           std::size_t to) const {
+  // The first record that ends past offset.
+  while (to - from > 1) {
+    const std::size_t middle = from + (to - from) / 2;
+    ((m_ends[middle - 1] >> 2) <= offset ? from : to) = middle;
+  }
+  return from;
+}

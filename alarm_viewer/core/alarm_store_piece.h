@@ -51,6 +51,12 @@ class AlarmStorePiece {
   bool InCategory(std::size_t record, AlarmCategory category) const;
   // record <= RecordCount(); cheapest at a multiple of kBlockRecords.
   std::size_t MembersBefore(AlarmCategory category, std::size_t record) const;
+  // Where a record's bytes start, from the base (record <= RecordCount(): RecordCount() gives
+  // the kept end), and the record among [from, to) whose bytes, line end included, hold `offset`.
+  std::size_t RecordStart(std::size_t record) const {
+    return record == 0 ? 0 : static_cast<std::size_t>(m_ends[record - 1] >> 2);
+  }
+  std::size_t RecordHolding(std::size_t offset, std::size_t from, std::size_t to) const;
 
  private:
   static constexpr std::size_t kListCount = kAlarmCategoryCount - 1;

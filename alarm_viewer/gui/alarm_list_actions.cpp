@@ -25,7 +25,7 @@ QString FromLog(std::string_view text) {
 }  // namespace
 
 AlarmListActions::AlarmListActions(QTableWidget* list, ViewerSession& session)
-    : QObject(list), m_list(list), m_session(session), m_detailBox(new AlarmDetailBox(list)) {
+    : QObject(list), m_list(list), m_session(session) {
   const auto hasRow = [this] { return SelectedRecord().has_value(); };
   AddEntry({QStringLiteral("copy"), QStringLiteral("&Copy"), QKeySequence::Copy,
             [this] { CopySelectedRow(); }, hasRow});
@@ -96,7 +96,10 @@ void AlarmListActions::ShowSelectedAlarm() {
 
 void AlarmListActions::ShowAlarm(int row) {
   const std::optional<AlarmRecord> record = m_session.PageRecord(row);
-  if (record) m_detailBox->ShowAlarm(AlarmDetailText(*record));
+  if (!record) return;
+  // Made on first use: the window's start does without it.
+  if (m_detailBox == nullptr) m_detailBox = new AlarmDetailBox(m_list);
+  m_detailBox->ShowAlarm(AlarmDetailText(*record));
 }
 
 void AlarmListActions::OpenMenu(const QPoint& globalPosition) {

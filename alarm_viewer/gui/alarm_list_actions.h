@@ -53,6 +53,7 @@ class AlarmListActions : public QObject {
   void ShowAlarm(int row);
   // The menu at `globalPosition`, as the right button or a key opens it; runs until it closes.
   void OpenMenu(const QPoint& globalPosition);
+  // The box, once an alarm has been shown; null before.
   AlarmDetailBox* DetailBox() const { return m_detailBox; }
 
  private:

@@ -45,7 +45,10 @@ CMainFrame::CMainFrame() {
   m_session.SetCloser([this] { close(); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The view's notifications while it is taken down go to the session, which must still be there.
+  delete m_view;
+}
 
 void CMainFrame::StartUp(const std::string& unitParameter, const std::tm& today) {
   m_session.StartUp(unitParameter, today);

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace ktnmd {
 namespace {
 
@@ -52,8 +54,9 @@ void CreateOwnerOnly(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<NmStore> NmStore::Open(const std::string& path, std::string* error) {
+std::unique_ptr<NmStore> NmStore::Open(const std::string& path, std::string* error, SteadyNow now) {
   std::unique_ptr<NmStore> store(new NmStore());
+  store->m_now = std::move(now);
   const auto fail = [&](const std::string& what) -> std::unique_ptr<NmStore> {
     if (error) *error = what + ": " + store->m_database.LastError();
     return nullptr;
@@ -88,13 +91,13 @@ bool NmStore::Prepare(std::string* error) {
 
 void NmStore::BeginReads() {
   if (m_readsOpen) {
-    if (std::chrono::steady_clock::now() - m_readsBegan < kReadsShareFor) return;
+    if (m_now() - m_readsBegan < kReadsShareFor) return;
     EndReads();
   }
   m_beginReads.Start();
   // Without the transaction each read takes its own locks, as it would anyway.
   m_readsOpen = m_beginReads.Step() == SQLITE_DONE;
-  m_readsBegan = std::chrono::steady_clock::now();
+  m_readsBegan = m_now();
 }
 
 void NmStore::EndReads() {

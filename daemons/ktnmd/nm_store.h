@@ -23,6 +23,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,10 +52,14 @@ struct UnitRecord {
   bool operator==(const UnitRecord&) const = default;
 };
 
+// The monotonic clock that ages the shared read transaction; a test passes one it moves itself.
+using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
+
 class NmStore {
  public:
   // Opens or creates the store; nullptr with a reason in *error.
-  static std::unique_ptr<NmStore> Open(const std::string& path, std::string* error);
+  static std::unique_ptr<NmStore> Open(const std::string& path, std::string* error,
+                                       SteadyNow now = std::chrono::steady_clock::now);
 
   // False on a store failure; `value` is nullopt when nothing is stored.
   // Names compare without regard to case, and that comparison ends at a NUL byte: a name holding
@@ -94,6 +99,7 @@ class NmStore {
   SqliteStatement m_unitAt;
   SqliteStatement m_beginReads;
   SqliteStatement m_endReads;
+  SteadyNow m_now;
   bool m_readsOpen = false;
   std::chrono::steady_clock::time_point m_readsBegan;
   // The setting reads of the open read transaction; empty while none is open.

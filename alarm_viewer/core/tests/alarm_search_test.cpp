@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -55,7 +56,7 @@ void ExpectSameAsModel(const MatchSet& set, const std::vector<bool>& model) {
 TEST(AlarmSearchTest, FindsWhatALineByLineMatchFindsInEveryCategoryOnAnyThreads) {
   const std::string day = MakeDay(30'000);
   const TextQuery queries[] = {TextQuery("inactive", {}), TextQuery("LINK7", {true, false}),
-                               TextQuery("#1[0-9]*7$", {false, true}), TextQuery("nothing", {})};
+                               TextQuery("#1[0-9]*7\\t", {false, true}), TextQuery("nothing", {})};
   // Read by one thread and by three, so that the store has one piece and several.
   for (std::size_t readThreads : {1u, 3u}) {
     ViewerState state;
@@ -70,6 +71,67 @@ TEST(AlarmSearchTest, FindsWhatALineByLineMatchFindsInEveryCategoryOnAnyThreads)
                        << threads << " read by " << readThreads);
           ExpectSameAsModel(SearchAlarms(state.store, category, query, threads), model);
         }
+      }
+    }
+  }
+}
+
+TEST(AlarmSearchTest, FindsTheNearestMatchEitherWayFromAnyRow) {
+  ViewerState state;
+  ReadLogContents(state, MakeDay(5000), 4096, 3);
+  const TextQuery pattern("#4[0-9]{2}\\t", {false, true});
+  for (AlarmCategory category : {AlarmCategory::All, AlarmCategory::DLCI}) {
+    const std::vector<bool> model = Model(state.store, category, pattern);
+    const std::size_t count = model.size();
+    ASSERT_GT(std::count(model.begin(), model.end(), true), 3);
+    for (std::size_t from : {std::size_t{0}, std::size_t{1}, count / 3, count - 1, count}) {
+      std::optional<std::size_t> forward, backward;
+      for (std::size_t i = from; i < count && !forward; ++i) {
+        if (model[i]) forward = i;
+      }
+      for (std::size_t i = std::min(from, count - 1) + 1; i-- > 0 && !backward;) {
+        if (model[i]) backward = i;
+      }
+      SCOPED_TRACE(testing::Message() << "category " << int(category) << " from " << from);
+      EXPECT_EQ(FindAlarmFrom(state.store, category, pattern, from, SearchDirection::Forward),
+                forward);
+      EXPECT_EQ(FindAlarmFrom(state.store, category, pattern, from, SearchDirection::Backward),
+                backward);
+    }
+    EXPECT_EQ(
+        FindAlarmFrom(state.store, category, TextQuery("nothing", {}), 0, SearchDirection::Forward),
+        std::nullopt);
+  }
+}
+
+TEST(AlarmSearchTest, AHitAcrossTwoLinesHeldBackToBackIsNoMatch) {
+  // Lines added one by one lie back to back without their line ends.
+  ViewerState state;
+  state.store.Add("05/04/98 10:00:00 NODE1   Port 1 ab", "");
+  state.store.Add("cd Port 2", "");
+  state.store.Add("05/04/98 10:00:01 NODE1   Port 3 abcd", "");
+  for (const TextQuery* query : {new TextQuery("abcd", {}), new TextQuery("ab ?cd", {false, true}),
+                                 new TextQuery("bcd", {true, false})}) {
+    const MatchSet set = SearchAlarms(state.store, AlarmCategory::All, *query, 1);
+    EXPECT_EQ(set.Count(), 1u) << query->Text();
+    EXPECT_TRUE(set.Test(2)) << query->Text();
+    delete query;
+  }
+}
+
+TEST(AlarmSearchTest, PatternsWithAndWithoutARequiredLiteralFindWhatALineMatchFinds) {
+  const std::string day = MakeDay(20'000);
+  ViewerState state;
+  ReadLogContents(state, day, 4096, 2);
+  for (const char* pattern : {"Port [0-9]+ DLCI 50[0-9] inactive", "^05/04/98 10:00:00 LINK7",
+                              "Port|PU", "#[0-9]*3\\t", "down #1[0-9]{3}\\b"}) {
+    for (bool matchCase : {false, true}) {
+      const TextQuery query(pattern, {matchCase, true});
+      ASSERT_TRUE(query.Valid()) << pattern;
+      for (AlarmCategory category : {AlarmCategory::All, AlarmCategory::PortDLCI}) {
+        SCOPED_TRACE(testing::Message() << pattern << " case " << matchCase);
+        ExpectSameAsModel(SearchAlarms(state.store, category, query, 3),
+                          Model(state.store, category, query));
       }
     }
   }

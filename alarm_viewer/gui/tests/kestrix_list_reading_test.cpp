@@ -56,6 +56,7 @@ class ListReadingTest : public KestrixWindowTest {
                                  : QString();
   }
   AlarmDetailBox* Box() const { return View()->ListActions()->DetailBox(); }
+  bool BoxShown() const { return Box() != nullptr && Box()->isVisible(); }
   // Runs `act` on the list's context menu once it is open, from the menu's own loop; the menu is
   // closed afterwards when `act` left it open.
   void WhenMenuOpens(std::function<void(QMenu*)> act) {
@@ -95,7 +96,7 @@ TEST_F(ListReadingTest, ADoubleClickOrReturnShowsTheWholeAlarmInAReadOnlyBox) {
   StartWithLongAlarms();
   QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, RowRect(1).center());
   QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, RowRect(1).center());
-  EXPECT_TRUE(WaitUntil([&] { return Box()->isVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return BoxShown(); }));
   EXPECT_EQ(Box()->Text().toStdString(),
             "Time:    10:00:01\nUnit:    NODE1\nAlarm:   " + m_longText + "\nElement: P7");
   auto* text = Box()->findChild<QPlainTextEdit*>("alarm-detail-text");
@@ -105,7 +106,7 @@ TEST_F(ListReadingTest, ADoubleClickOrReturnShowsTheWholeAlarmInAReadOnlyBox) {
 
   SelectRow(0);
   QTest::keyClick(List(), Qt::Key_Return);
-  EXPECT_TRUE(WaitUntil([&] { return Box()->isVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return BoxShown(); }));
   EXPECT_TRUE(Box()->Text().contains("Alarm:   Port 1 up"));
 }
 
@@ -150,7 +151,7 @@ TEST_F(ListReadingTest, TheContextMenuOffersCopyShowAlarmAndRefreshWithTheirShor
   const QPoint at = RowRect(0).center();
   QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, List()->viewport()->mapToGlobal(at));
   QApplication::sendEvent(List()->viewport(), &rightButton);
-  EXPECT_TRUE(WaitUntil([&] { return Box()->isVisible(); }));
+  ASSERT_TRUE(WaitUntil([&] { return BoxShown(); }));
   EXPECT_TRUE(Box()->Text().contains("Alarm:   " + QString::fromStdString(m_longText)));
 
   // Refresh from the menu reads the day again.

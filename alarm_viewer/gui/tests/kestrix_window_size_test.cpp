@@ -34,8 +34,9 @@ using platform::testing::WaitUntil;
 void WriteScreenPicture(QWidget* window, const char* what, QRect extra = {}) {
   const char* dir = std::getenv("KT_SCREENSHOT_DIR");
   if (dir == nullptr || *dir == '\0') return;
-  // The X server shows what the window last painted: give it the time to paint.
-  QTest::qWait(250);
+  // Time passes on purpose, for the picture alone: the window, and what pops up over it, paint
+  // and end their fades in Qt's own time, and the X server shows what was painted last.
+  QTest::qWait(300);
   std::filesystem::create_directories(dir);
   const QRect frame = window->frameGeometry().united(extra).adjusted(-4, -4, 4, 4);
   const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(
@@ -184,7 +185,6 @@ TEST_F(WindowSizeTest, TheListsCutRowsReadWholeOnTheScreen) {
   QApplication::sendEvent(List()->viewport(), &help);
   ASSERT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }));
   EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(longText)));
-  QTest::qWait(300);
   WriteScreenPicture(m_frame.get(), "tooltip");
   QToolTip::hideText();
 
@@ -197,7 +197,6 @@ TEST_F(WindowSizeTest, TheListsCutRowsReadWholeOnTheScreen) {
     timer->stop();
     for (QAction* action : menu->actions())
       entries << action->text() + "\t" + action->shortcut().toString();
-    QTest::qWait(200);
     WriteScreenPicture(m_frame.get(), "context-menu", menu->geometry());
     menu->findChild<QAction*>("copy")->trigger();
     menu->close();
@@ -214,7 +213,6 @@ TEST_F(WindowSizeTest, TheListsCutRowsReadWholeOnTheScreen) {
   AlarmDetailBox* box = View()->ListActions()->DetailBox();
   ASSERT_TRUE(WaitUntil([&] { return box->isVisible(); }));
   box->move(m_frame->x() + 60, m_frame->y() + 160);
-  QTest::qWait(300);
   EXPECT_TRUE(box->Text().contains(QString::fromStdString(longText)));
   WriteScreenPicture(m_frame.get(), "alarm-detail", box->frameGeometry());
   box->close();
@@ -231,7 +229,6 @@ TEST_F(WindowSizeTest, TheStatusLineSaysWhenTheDaysFileIsMissing) {
   EXPECT_EQ(m_frame->StatusLine()->toolTip().toStdString(),
             "no alarm log for Tuesday: " + LogPath(2) + " not found");
   EXPECT_EQ(Label("65535"), "0  Alarms");
-  QTest::qWait(200);
   WriteScreenPicture(m_frame.get(), "missing-day");
 }
 

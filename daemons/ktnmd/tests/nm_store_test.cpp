@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <thread>
-
 #include "daemons/ktnmd/tests/store_fixture.h"
 #include "testing/temp_directory.h"
 #include "testing/text_files.h"
@@ -78,9 +76,9 @@ TEST_F(NmStoreTest, RepeatedReadsOfASnapshotAnswerAsTheStoreDoes) {
   EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::int64_t{1}));
   ASSERT_TRUE(other->SetText("SNMP", "PollInterval", "2"));
   other->EndReads();
+  m_now += kReadsShareFor - std::chrono::milliseconds(1);
   EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::int64_t{1}));
-  // Time passes on purpose: the snapshot's age is what ends it here.
-  std::this_thread::sleep_for(kReadsShareFor + std::chrono::milliseconds(5));
+  m_now += std::chrono::milliseconds(1);
   EXPECT_EQ(Get("SNMP", "PollInterval"), SettingValue(std::string("2")));
 }
 

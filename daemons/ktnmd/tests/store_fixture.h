@@ -1,10 +1,12 @@
 #pragma once
 // The fixture of the tests that work on an NmStore directly: a store opened in a temporary
 // directory, which a test may reopen to see what outlives it, and a read that fails the test when
-// the store cannot answer.
+// the store cannot answer. The store's clock stands still until the test moves it, so that
+// the age of its shared read transaction is the test's to set, however slow the machine.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +22,7 @@ class StoreFixture : public ::testing::Test {
   void Reopen() {
     m_store.reset();
     std::string error;
-    m_store = NmStore::Open(m_dir.File("store.db"), &error);
+    m_store = NmStore::Open(m_dir.File("store.db"), &error, [this] { return m_now; });
     ASSERT_NE(m_store, nullptr) << error;
   }
   std::optional<SettingValue> Get(const char* section, const char* key) {
@@ -30,6 +32,7 @@ class StoreFixture : public ::testing::Test {
   }
 
   kt_testing::TempDirectory m_dir;
+  std::chrono::steady_clock::time_point m_now;
   std::unique_ptr<NmStore> m_store;
 };
 

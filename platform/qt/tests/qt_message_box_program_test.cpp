@@ -2,29 +2,23 @@
 // server, where xdotool finds it by its title and answers it with the keyboard; and the scripted
 // boxes of a whole Qt program.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/message_box.h"
 #include "platform/scripted_message_boxes.h"
+#include "testing/child_process.h"
 #include "testing/temp_directory.h"
 #include "testing/text_files.h"
 #include "testing/tied_child.h"
 #include "testing/wait_until.h"
 #include "testing/xvfb_server.h"
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -42,50 +36,24 @@ std::string Output(const std::string& command) {
   return output;
 }
 
+// The probe program showing one box, its output and errors in files of the test's directory.
 class MessageBoxProbe {
  public:
   MessageBoxProbe(const std::string& caption, const std::string& text, unsigned style,
                   const kt_testing::TempDirectory& dir)
       : m_out(dir.File("probe.out")), m_err(dir.File("probe.err")) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::string styleText = std::to_string(style);
-    std::vector<std::string> words = {KT_MESSAGE_BOX_PROBE, caption, text, styleText};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~MessageBoxProbe() {
-    if (m_pid > 0) kt_testing::EndAndReap(m_pid);
+    m_process.Start({KT_MESSAGE_BOX_PROBE, caption, text, std::to_string(style)}, {}, m_err, m_out);
   }
 
   // Waits for the program to end; its exit status, or -1 when it did not end in time.
-  int Wait() {
-    int exitStatus = -1;
-    kt_testing::WaitUntil(
-        [&] {
-          int status = 0;
-          if (m_pid <= 0 || waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
-          m_pid = -1;
-          exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-          return true;
-        },
-        10s);
-    return exitStatus;
-  }
+  int Wait() { return m_process.Wait(10s); }
   std::string Out() const { return kt_testing::ReadTextFile(m_out); }
   std::string Err() const { return kt_testing::ReadTextFile(m_err); }
 
  private:
   std::string m_out;
   std::string m_err;
-  pid_t m_pid = -1;
+  kt_testing::ChildProcess m_process;
 };
 
 // The window ids that xdotool finds with `arguments`, once there is one.

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -208,7 +209,9 @@ TEST_F(PellaroAccessibilityTest, TheFocusedControlIsAlwaysVisiblyMarked) {
 TEST_F(PellaroAccessibilityTest, TheSheetKeepsTheSizeItsPagesNeed) {
   const QSize before = m_sheet->size();
   m_sheet->resize(350, 250);
-  QTest::qWait(20);
+  // What the resize posts (the layout's requests among it) is handled before the sizes are read.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_GE(m_sheet->width(), before.width());
   EXPECT_GE(m_sheet->height(), before.height());
   for (int page = 0; page < kPageCount; ++page) {

@@ -1,10 +1,7 @@
 // ktctl pm end to end: real ktctl processes against a real ktpmd process; a listener registers,
 // receives the events that send-event has ktpmd send, and ends on wm_CloseNow or a signal.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,8 +19,6 @@
 #include "testing/text_files.h"
 #include "testing/wait_until.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -37,28 +32,9 @@ class Listener {
  public:
   Listener(const TempDirectory& dir, int program)
       : m_out(dir.File("listen.out")), m_err(dir.File("listen.err")) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_err.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> argv = {KT_KTCTL_PATH, "pm", "listen", std::to_string(program)};
-    std::vector<char*> pointers;
-    for (auto& a : argv) pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    if (posix_spawn(&m_pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ) != 0)
-      m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    m_process.Start({KT_KTCTL_PATH, "pm", "listen", std::to_string(program)}, {}, m_err, m_out);
   }
-  ~Listener() {
-    if (m_pid > 0) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-    }
-  }
-  bool Started() const { return m_pid > 0; }
+  bool Started() const { return m_process.Running(); }
   std::string Out() const { return ReadTextFile(m_out); }
   std::string Err() const { return ReadTextFile(m_err); }
   // Wait until the standard output, or the error output, holds `text`.
@@ -68,26 +44,14 @@ class Listener {
   bool WaitForErrorOutput(const std::string& text, std::chrono::milliseconds bound = 5s) const {
     return kt_testing::WaitForTextInFile(m_err, text, bound);
   }
-  void Signal(int number) const { kill(m_pid, number); }
+  void Signal(int number) const { m_process.Signal(number); }
   // The exit status, or -1 when it did not end within the bound.
-  int Wait(std::chrono::milliseconds bound = 5s) {
-    int exitStatus = -1;
-    kt_testing::WaitUntil(
-        [&] {
-          int status = 0;
-          if (m_pid <= 0 || waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
-          m_pid = -1;
-          exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-          return true;
-        },
-        bound);
-    return exitStatus;
-  }
+  int Wait(std::chrono::milliseconds bound = 5s) { return m_process.Wait(bound); }
 
  private:
   std::string m_out;
   std::string m_err;
-  pid_t m_pid = -1;
+  kt_testing::ChildProcess m_process;
 };
 
 class KtctlPmTest : public ::testing::Test {
