@@ -20,16 +20,29 @@ function(kt_add_tests dir)
   endforeach()
 endfunction()
 
-# kt_add_scaled_runs(<test program> [ENVIRONMENT <vars...>])
-# Registers the program's cases again under each scaled screen the GUI programs must work on:
-# QT_SCALE_FACTOR=1.5 and 2, and QT_FONT_DPI=144 (text 1.5 times its size), suffixed with it.
-function(kt_add_scaled_runs name)
-  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
-  foreach(scale IN ITEMS "QT_SCALE_FACTOR=1.5" "QT_SCALE_FACTOR=2" "QT_FONT_DPI=144")
+# kt_add_scaled_runs(<dir> <name> LIBRARIES <libs...> [DEFINITIONS <defs...>] [DEPENDS <targets...>])
+# The test program <dir>/<name>.cpp built again for each scaled screen the GUI programs must work
+# on: QT_SCALE_FACTOR=1.5 and 2, QT_FONT_DPI=144 (everything 1.5 times its size) and QT_FONT_DPI=144
+# without high-DPI scaling (only the text 1.5 times its size). Each build sets its variables before
+# main (platform/qt/testing/scaled_screen.cpp), since Qt reads them once, when the application is
+# made; its cases are registered suffixed with the screen.
+function(kt_add_scaled_runs dir name)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;DEFINITIONS;DEPENDS" ${ARGN})
+  foreach(scale IN ITEMS "QT_SCALE_FACTOR=1.5" "QT_SCALE_FACTOR=2" "QT_FONT_DPI=144"
+                         "QT_FONT_DPI=144,QT_ENABLE_HIGHDPI_SCALING=0")
     string(MAKE_C_IDENTIFIER "${scale}" suffix)
-    gtest_discover_tests(${name} TEST_SUFFIX "/${suffix}" TEST_LIST "${name}_${suffix}"
-                         DISCOVERY_TIMEOUT 30
-                         PROPERTIES TIMEOUT 120
-                                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${scale};${ARG_ENVIRONMENT}")
+    set(program "${name}_${suffix}")
+    add_executable(${program} "${dir}/${name}.cpp"
+                              "${PROJECT_SOURCE_DIR}/platform/qt/testing/scaled_screen.cpp")
+    set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    target_link_libraries(${program} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock
+                          GTest::gtest_main kt_build_options)
+    target_compile_definitions(${program} PRIVATE ${ARG_DEFINITIONS}
+                               "KT_SCALED_SCREEN=\"${scale}\"")
+    if(ARG_DEPENDS)
+      add_dependencies(${program} ${ARG_DEPENDS})
+    endif()
+    gtest_discover_tests(${program} TEST_SUFFIX "/${suffix}" DISCOVERY_TIMEOUT 30
+                         PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
