@@ -88,4 +88,8 @@ int TakeTerminationSignal() {
   return signalNumber;
 }
 
+bool TerminationSignalPending() {
+  return gTerminationSignal != 0;
+}
+
 }  // namespace daemons

@@ -33,5 +33,7 @@ bool RouteTerminationSignals(const WakePipe& pipe, std::string* error);
 void RestoreTerminationSignals();
 // The signal number that arrived since the last call, or 0.
 int TakeTerminationSignal();
+// Whether one has arrived that the loop has not taken yet. Async-signal-safe.
+bool TerminationSignalPending();
 
 }  // namespace daemons

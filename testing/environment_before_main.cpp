@@ -1,5 +1,7 @@
-// Built into a GUI test program that runs on a scaled screen: sets the variables of
-// KT_SCALED_SCREEN ("NAME=VALUE,NAME=VALUE") before main, before the test makes its application.
+// Built into a test program that must run with variables of its own (a time zone, a scaled
+// screen): sets the variables of KT_ENVIRONMENT_BEFORE_MAIN ("NAME=VALUE,NAME=VALUE") before
+// main, so that they hold whether ctest or a developer starts the program, and before anything
+// reads them (Qt reads its scale once, when the application is made).
 
 #include <stdlib.h>
 
@@ -7,8 +9,8 @@
 
 namespace {
 
-const bool kScaledScreenSet = [] {
-  const std::string variables = KT_SCALED_SCREEN;
+const bool kEnvironmentSet = [] {
+  const std::string variables = KT_ENVIRONMENT_BEFORE_MAIN;
   std::size_t start = 0;
   while (start < variables.size()) {
     std::size_t end = variables.find(',', start);
