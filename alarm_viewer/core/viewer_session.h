@@ -209,6 +209,8 @@ class ViewerSession {
   // The category index of the match last selected.
   std::optional<std::size_t> m_currentMatch;
   bool m_onlyMatching = false;
+  // With the text filter on, where a new query's first match is looked for once it is counted.
+  std::optional<std::size_t> m_filterFrom;
   FindStatus m_findStatus;
 
   std::function<std::tm()> m_today;

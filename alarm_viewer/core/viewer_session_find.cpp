@@ -24,6 +24,7 @@ void ViewerSession::DropMatches() {
   ++m_searchGeneration;
   m_matches.reset();
   m_currentMatch.reset();
+  m_filterFrom.reset();
   m_state.listedMatches.reset();
 }
 
@@ -51,6 +52,12 @@ void ViewerSession::CountFinished(std::uint64_t generation) {
   // A count cancelled after its last run had finished may still have its news on the way.
   if (generation != m_searchGeneration || !m_search.Finished()) return;
   m_matches = m_search.TakeResult();
+  if (m_filterFrom) {
+    std::optional<std::size_t> first = m_matches->NextFrom(*m_filterFrom);
+    if (!first) first = m_matches->NextFrom(0);
+    m_currentMatch = first;
+    m_filterFrom.reset();
+  }
   if (m_onlyMatching) ApplyTextFilter();
   ShowFindStatus();
 }
@@ -78,9 +85,22 @@ void ViewerSession::Find(std::string_view text, TextQueryOptions options,
     if (row < listing.Count()) from = listing.CategoryIndex(row);
   }
   const bool wasFiltered = TextFilterOn();
+  auto query = std::make_shared<const TextQuery>(text, options);
+  if (wasFiltered && !Busy() && !query->Empty() && query->Valid()) {
+    // The list keeps the last query's matches until the new count has come; then it lists the
+    // new ones with the first from where the operator was selected.
+    MatchSet listed = std::move(*m_state.listedMatches);
+    DropMatches();
+    m_state.listedMatches = std::move(listed);
+    m_findStatus = FindStatus{};
+    m_query = std::move(query);
+    m_filterFrom = from.value_or(0);
+    StartCount();
+    return;
+  }
   DropMatches();
   m_findStatus = FindStatus{};
-  m_query = std::make_shared<const TextQuery>(text, options);
+  m_query = std::move(query);
   if (wasFiltered && !Busy()) {
     SetUpFirstPage(m_state, m_display);
     ShowListedCount();
@@ -100,6 +120,7 @@ void ViewerSession::Find(std::string_view text, TextQueryOptions options,
   if (!found) {
     m_matches = MatchSet(m_state.store.Count(ShownCategory(m_state)));
     m_matches->Seal();
+    if (m_onlyMatching) ApplyTextFilter();
     ShowFindStatus();
     return;
   }

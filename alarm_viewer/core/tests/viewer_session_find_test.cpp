@@ -188,9 +188,19 @@ TEST_F(ViewerSessionFindTest, TheTextFilterListsOnlyTheMatchesOnTopOfTheLevelFil
   m_session.ApplyLevelFilter();
   ASSERT_TRUE(CountDone());
   EXPECT_EQ(m_display.countLabel, "10  Alarms");
+  // A new query: the last one's matches stay listed until its count has come.
   m_session.Find("Port 0[1-3]0", {.regularExpression = true}, 0);
+  EXPECT_EQ(m_display.countLabel, "10  Alarms");
   ASSERT_TRUE(CountDone());
   EXPECT_EQ(m_display.countLabel, "3  Alarms");
+  EXPECT_EQ(SelectedText(), TextOf(10));
+  EXPECT_EQ(m_find.text, "match 1 of 3");
+  m_session.Find("Port 0[5-6]5", {.regularExpression = true}, 0);
+  ASSERT_TRUE(CountDone());
+  EXPECT_EQ(m_display.countLabel, "0  Alarms");
+  EXPECT_EQ(m_find.text, "no match");
+  m_session.Find("Port 0[1-3]0", {.regularExpression = true}, 0);
+  ASSERT_TRUE(CountDone());
   m_session.SetOnlyMatching(false);
   EXPECT_EQ(m_display.countLabel, "10  Alarms");
   EXPECT_EQ(m_display.status.find("text filter on"), std::string::npos);
