@@ -146,6 +146,22 @@ TEST_F(FindTest, FollowAddsWhatIsAppendedToTodaysFile) {
   EXPECT_FALSE(m_frame->Session().Following());
 }
 
+TEST_F(FindTest, FollowPicksUpADayFileThatAppearsInAFolderMadeLater) {
+  std::filesystem::remove_all(InstallDirectory() + "kestrix");
+  m_frame = std::make_unique<CMainFrame>();
+  m_frame->Session().SetToday([] { return Today(kWednesday); });
+  m_frame->SetFollow(true);
+  m_frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_frame.get()));
+  m_frame->StartUp("", Today(kWednesday));
+  EXPECT_EQ(Label("65535"), QStringLiteral("0  Alarms"));
+  std::filesystem::create_directories(InstallDirectory() + "kestrix");
+  WriteLog(kWednesday, NumberedAlarms(5));
+  ASSERT_TRUE(WaitUntil([&] { return Label("65535") == QStringLiteral("5  Alarms"); }))
+      << Label("65535").toStdString();
+  EXPECT_TRUE(m_frame->StatusLine()->toolTip().contains(QStringLiteral("following")));
+}
+
 TEST_F(FindTest, TheOpenBarsControlsAreNamedWholeAndTheirKeysLeaveTheButtonsAlone) {
   WriteLog(kWednesday, NumberedAlarms(30));
   Start("");
