@@ -6,7 +6,7 @@ platform::ProgramWords TakeViewerWords(const std::vector<std::string>& arguments
 
 std::string ViewerUsage() {
   return std::string("Usage: ") + kViewerProgramName +
-         " [-O<unit>] [Qt options such as -platform NAME]\n"
+         " [--follow] [-O<unit>] [Qt options such as -platform NAME]\n"
          "The alarm log viewer: one weekday's alarm log at a time, a page at a time, filtered by\n"
          "alarm level and by unit; the log's folder comes from ktnmd, events from ktpmd.\n\n"
          "  -O<unit>   show only this unit's alarms at the start: when the arguments hold a "
