@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -158,6 +159,21 @@ StartedProcess StartProcess(const std::string& commandLine) {
   started.result = 33;
   started.pid = pid;
   return started;
+}
+
+bool ChildHasEnded(pid_t pid) {
+  int status = 0;
+  const pid_t result = ::waitpid(pid, &status, WNOHANG);
+  return result == pid || (result < 0 && errno == ECHILD);
+}
+
+pid_t OwnProcessId() {
+  return ::getpid();
+}
+
+bool KeepFromStartedPrograms(int descriptor) {
+  const int flags = ::fcntl(descriptor, F_GETFD);
+  return flags >= 0 && ::fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC) == 0;
 }
 
 }  // namespace platform

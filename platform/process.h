@@ -32,4 +32,14 @@ struct StartedProcess {
 // therefore find it gone (ECHILD): it has ended.
 StartedProcess StartProcess(const std::string& commandLine);
 
+// Whether a started child has ended; reaps it when it has. A child already reaped counts as ended.
+bool ChildHasEnded(pid_t pid);
+
+// This program's process id.
+pid_t OwnProcessId();
+
+// Marks a descriptor close-on-exec, so that no started program inherits it (the descriptors of
+// libraries that open their own, such as an X connection); false when it cannot.
+bool KeepFromStartedPrograms(int descriptor);
+
 }  // namespace platform

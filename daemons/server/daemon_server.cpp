@@ -74,18 +74,18 @@ bool DaemonServer::Listen(std::uint16_t port, std::string* error) {
   platform::AllowAddressReuse(fd);
   if (platform::BindLoopback(fd, port) != 0) {
     if (error) *error = ErrnoText("bind");
-    close(fd);
+    platform::CloseBareSocket(fd);
     return false;
   }
   if (platform::StartListening(fd) != 0) {
     if (error) *error = ErrnoText("listen");
-    close(fd);
+    platform::CloseBareSocket(fd);
     return false;
   }
   const std::uint16_t boundPort = platform::BoundPort(fd);
   if (boundPort == 0) {
     if (error) *error = ErrnoText("getsockname");
-    close(fd);
+    platform::CloseBareSocket(fd);
     return false;
   }
   m_listenFd = fd;
