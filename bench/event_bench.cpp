@@ -1,8 +1,8 @@
 // Events per second to a handler, on the poll message facility:
-// - from a real ktpmd process: a tool's connection asks it for wm_ShowUnit events (send-event
-//   procedure kPmSendEvent, pipelined in batches), ktpmd sends each as a datagram to the port that
-//   the runtime registered with PmRegister, and the shared client's receiver and dispatcher hand it
-//   to the registered handler (built when the daemon testing library is);
+// - from a real ktpmd process: a tool's connection asks it for wm_ShowUnit events (kPmSendEvent,
+//   pipelined in batches), ktpmd sends each as a datagram to the port that the runtime
+//   registered with PmRegister, and the shared client's receiver and dispatcher hand it to the
+//   registered handler (built when the daemon testing library is);
 // - from UDP senders on threads of their own through the event receiver and the event
 //   dispatcher, so that datagrams the receiver cannot take in time are lost and counted;
 // - the dispatcher alone over a datagram already in memory.

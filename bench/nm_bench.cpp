@@ -2,10 +2,9 @@
 // - NmGetIntSetting round trips per second through the runtime's client (readiness messages,
 //   nested wait, framing, the store read), beside a plain blocking socket that sends the same
 //   request bytes and reads the same reply;
-// - durable writes (kNmSetIntSetting, one commit each with synchronous FULL) per second over a raw
-// socket; the
-//   value changes with every write, since a write of the value already stored changes no page and
-//   so never reaches the disk;
+// - durable writes (kNmSetIntSetting, one commit each with synchronous FULL) per second over a
+//   raw socket; the value changes with every write, since a write of the value already stored
+//   changes no page and so never reaches the disk;
 // - throughput with 16 client threads at once, each on its own raw connection, against ktnmd and
 //   against framing_peer (the same server, framing and dispatch, no store).
 // BM_Goals prints two goals, each judged on the median of 9 rounds:

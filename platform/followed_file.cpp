@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/regular_file.h"
+
 namespace platform {
 
 std::optional<FollowedFile> FollowedFile::Open(const std::string& path, std::string* reason) {
@@ -15,18 +17,20 @@ std::optional<FollowedFile> FollowedFile::Open(const std::string& path, std::str
     if (reason) *reason = std::move(why);
     return std::nullopt;
   };
-  // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one.
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) return fail(errno == ENOENT ? "not found" : std::strerror(errno));
+  // The one safe opening of the platform: never blocks, only a regular file.
+  FileOpenOutcome opened;
   struct stat status {};
-  if (::fstat(descriptor, &status) != 0) {
-    const std::string why = std::strerror(errno);
-    ::close(descriptor);
-    return fail(why);
-  }
-  if (!S_ISREG(status.st_mode)) {
-    ::close(descriptor);
-    return fail(S_ISDIR(status.st_mode) ? "a directory, not a regular file" : "not a regular file");
+  const int descriptor = OpenRegularFileDescriptor(path, kNoFileSizeLimit, opened, status);
+  if (descriptor < 0) {
+    switch (opened.refusal) {
+      case FileRefusal::kMissing:
+        return fail("not found");
+      case FileRefusal::kNotRegular:
+        return fail(S_ISDIR(status.st_mode) ? "a directory, not a regular file"
+                                            : "not a regular file");
+      default:
+        return fail(opened.systemError != 0 ? std::strerror(opened.systemError) : opened.reason);
+    }
   }
   return FollowedFile(descriptor,
                       FileIdentity{static_cast<std::uint64_t>(status.st_dev),

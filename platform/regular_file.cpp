@@ -65,49 +65,58 @@ class SystemFileSource : public RegularFileSource {
  public:
   std::unique_ptr<RegularFile> Open(const std::string& path, std::uint64_t sizeLimit,
                                     FileOpenOutcome& outcome) override {
-    // Non-blocking, so that a FIFO without a writer cannot hold the open before its type is known.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-      const int error = errno;
-      // A socket cannot be opened at all (ENXIO); say what stands there rather than the errno.
-      struct stat status {};
-      if (error != ENOENT && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        outcome = Refused(FileRefusal::kNotRegular, path,
-                          std::string("not a regular file (") + KindOf(status.st_mode) + ")");
-      } else {
-        outcome = RefusedForError(path, error);
-      }
-      return nullptr;
-    }
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-      outcome = RefusedForError(path, errno);
-      ::close(fd);
-      return nullptr;
-    }
-    if (!S_ISREG(status.st_mode)) {
-      outcome = Refused(FileRefusal::kNotRegular, path,
-                        std::string("not a regular file (") + KindOf(status.st_mode) + ")");
-      ::close(fd);
-      return nullptr;
-    }
-    const auto size = static_cast<std::uint64_t>(status.st_size);
-    if (size > sizeLimit) {
-      outcome = Refused(FileRefusal::kTooLarge, path,
-                        "too large (" + std::to_string(size) + " bytes, at most " +
-                            std::to_string(sizeLimit) + ")");
-      ::close(fd);
-      return nullptr;
-    }
-    // Reads of a regular file block as they always do; the flag only served the open.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    outcome = FileOpenOutcome{};
-    return std::make_unique<SystemRegularFile>(fd, size);
+    const int fd = OpenRegularFileDescriptor(path, sizeLimit, outcome, status);
+    if (fd < 0) return nullptr;
+    return std::make_unique<SystemRegularFile>(fd, static_cast<std::uint64_t>(status.st_size));
   }
 };
 
 }  // namespace
+
+int OpenRegularFileDescriptor(const std::string& path, std::uint64_t sizeLimit,
+                              FileOpenOutcome& outcome, struct stat& status) {
+  // Non-blocking, so that a FIFO without a writer cannot hold the open before its type is known.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int error = errno;
+    // A socket cannot be opened at all (ENXIO); say what stands there rather than the errno.
+    if (error != ENOENT && ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+      outcome = Refused(FileRefusal::kNotRegular, path,
+                        std::string("not a regular file (") + KindOf(status.st_mode) + ")");
+    } else {
+      outcome = RefusedForError(path, error);
+    }
+    outcome.systemError = error;
+    return -1;
+  }
+  if (::fstat(fd, &status) != 0) {
+    const int error = errno;
+    outcome = RefusedForError(path, error);
+    outcome.systemError = error;
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    outcome = Refused(FileRefusal::kNotRegular, path,
+                      std::string("not a regular file (") + KindOf(status.st_mode) + ")");
+    ::close(fd);
+    return -1;
+  }
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  if (size > sizeLimit) {
+    outcome = Refused(FileRefusal::kTooLarge, path,
+                      "too large (" + std::to_string(size) + " bytes, at most " +
+                          std::to_string(sizeLimit) + ")");
+    ::close(fd);
+    return -1;
+  }
+  // Reads of a regular file block as they always do; the flag only served the open.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  outcome = FileOpenOutcome{};
+  return fd;
+}
 
 RegularFileSource& SystemFiles() {
   static SystemFileSource files;

@@ -10,6 +10,8 @@
 // RegularFile owns its descriptor, closes it when destroyed, and may be read by several threads at
 // once.
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -32,6 +34,8 @@ enum class FileRefusal {
 struct FileOpenOutcome {
   FileRefusal refusal = FileRefusal::kNone;
   std::string reason;
+  // The system's error number when an open failed with one (errno), else 0.
+  int systemError = 0;
   bool Opened() const { return refusal == FileRefusal::kNone; }
 };
 
@@ -61,6 +65,12 @@ class RegularFileSource {
 
 // The real file system.
 RegularFileSource& SystemFiles();
+
+// The opening that SystemFiles() does, for platform code that keeps the descriptor itself (a
+// followed file): the descriptor, opened close-on-exec and blocking for reads, or -1 with the
+// refusal in `outcome`; `status` is the file's (also for one refused as not regular).
+int OpenRegularFileDescriptor(const std::string& path, std::uint64_t sizeLimit,
+                              FileOpenOutcome& outcome, struct stat& status);
 
 // Reads a whole regular file of at most sizeLimit bytes into `text` (emptied first). A file that
 // grows past the limit while it is read is refused as too large.

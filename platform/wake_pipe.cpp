@@ -96,4 +96,8 @@ int TakeTerminationSignal() {
   return signalNumber;
 }
 
+bool TerminationSignalPending() {
+  return gTerminationSignal != 0;
+}
+
 }  // namespace platform

@@ -36,5 +36,7 @@ void CatchTerminationSignals(void (*handler)(int));
 void RestoreTerminationSignals();
 // The signal number that arrived since the last call, or 0.
 int TakeTerminationSignal();
+// Whether one has arrived that the loop has not taken yet. Async-signal-safe.
+bool TerminationSignalPending();
 
 }  // namespace platform

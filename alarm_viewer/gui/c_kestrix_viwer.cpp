@@ -25,11 +25,22 @@
 #include "alarm_viewer/gui/pager_scroll_action.h"
 #include "alarm_viewer/gui/viewer_templates.h"
 #include "platform/local_clock.h"
+#include "platform/mul_div.h"
+#include "platform/qt/dialog_units.h"
 #include "platform/qt/print_target.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/template_control.h"
 
 namespace {
+
+// The columns' widths are pixels of a font whose average character is this wide (the default
+// sans-serif font on a 96-dpi screen); a wider font widens them in proportion, never narrows them.
+constexpr int kColumnFontCharWidth = 7;
+
+int ColumnWidth(int width, const QFont& font) {
+  const int charWidth = platform::MeasureDialogBaseUnits(font).averageCharWidth;
+  return std::max(width, platform::MulDiv(width, charWidth, kColumnFontCharWidth));
+}
 
 struct ListColumn {
   const char* heading;
@@ -142,6 +153,9 @@ void CKestrixViwer::BuildForm() {
   platform::SetSpokenName(m_dayBox, QStringLiteral("Day"));
   platform::SetSpokenName(m_list, QStringLiteral("Alarms"));
   platform::SetSpokenName(m_pager, QStringLiteral("Page"));
+  // Shown where a large font makes the form larger than the frame.
+  platform::SetSpokenName(verticalScrollBar(), QStringLiteral("Scroll form vertically"));
+  platform::SetSpokenName(horizontalScrollBar(), QStringLiteral("Scroll form horizontally"));
 
   m_list->setColumnCount(static_cast<int>(std::size(kListColumns)));
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -193,7 +207,7 @@ void CKestrixViwer::OnInitialUpdate() {
   for (int column = 0; column < static_cast<int>(std::size(kListColumns)); ++column) {
     m_list->setHorizontalHeaderItem(
         column, new QTableWidgetItem(QString::fromLatin1(kListColumns[column].heading)));
-    m_list->setColumnWidth(column, kListColumns[column].width);
+    m_list->setColumnWidth(column, ColumnWidth(kListColumns[column].width, m_list->font()));
   }
   for (int day = 0; day < kWeekdayCount; ++day)
     m_dayBox->insertItem(day, FromLog(WeekdayEntry(day).name));

@@ -38,5 +38,9 @@ int main(int argc, char** argv) {
   ktnmd::AddNmProcedures(dispatcher, *store, options.installDirectory, options.helpDirectory);
   daemons::DaemonServer server(dispatcher);
   server.SetIdleCallback([&store] { store->EndReads(); }, kQuietBeforeEndReads);
+  // A request waiting for a lock that another process holds must not hold up a stop; a setting
+  // write waits without holding up the other clients (it is tried again, see AddNmProcedures).
+  store->SetBusyWaitStop([&server] { return server.StopRequested(); });
+  store->SetWritesWaitForLocks(false);
   return serving.Serve(server, options.port, [&store] { store->EndReads(); });
 }

@@ -1,6 +1,9 @@
 #include "daemons/ktnmd/nm_procedures.h"
 
+#include <chrono>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "platform/strict_decimal.h"
@@ -132,6 +135,34 @@ std::int32_t ListUnits(NmStore& store, MessageReader& arguments, ReplyWriter& re
   return kResultSuccess;
 }
 
+// The writes that found the store locked by another process, by connection, since when: such a
+// write is answered later (the server tries it again, serving the other clients meanwhile) until
+// it has waited kLockWaitLimit, and then as the store failure it is.
+class LockedWrites {
+ public:
+  explicit LockedWrites(NmStore& store) : m_store(store) {}
+
+  std::int32_t Answer(ConnectionId connection, std::int32_t code) {
+    const auto now = std::chrono::steady_clock::now();
+    if (code == kNmResultStoreFailure && m_store.LastFailureWasBusy()) {
+      const auto [since, first] = m_since.try_emplace(connection, now);
+      if (first) DropOlderThan(now - 2 * kLockWaitLimit);
+      if (now - since->second < kLockWaitLimit) return daemons::kResultNotYet;
+    }
+    m_since.erase(connection);
+    return code;
+  }
+
+ private:
+  // A connection that closed while its write waited leaves its entry behind.
+  void DropOlderThan(std::chrono::steady_clock::time_point limit) {
+    std::erase_if(m_since, [limit](const auto& entry) { return entry.second < limit; });
+  }
+
+  NmStore& m_store;
+  std::map<ConnectionId, std::chrono::steady_clock::time_point> m_since;
+};
+
 }  // namespace
 
 std::string InstallDirectoryWithSlash(std::string directory) {
@@ -142,6 +173,7 @@ std::string InstallDirectoryWithSlash(std::string directory) {
 void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
                      const std::string& installDirectory, const std::string& helpDirectory) {
   NmStore* db = &store;
+  const auto locked = std::make_shared<LockedWrites>(store);
   dispatcher.Add(kNmGetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return GetIntSetting(*db, in, out);
   });
@@ -151,12 +183,14 @@ void AddNmProcedures(daemons::ProcedureDispatcher& dispatcher, NmStore& store,
   dispatcher.Add(kNmQueryPath, [helpDirectory](ConnectionId, MessageReader& in, ReplyWriter& out) {
     return QueryPath(helpDirectory, in, out);
   });
-  dispatcher.Add(kNmSetIntSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
-    return SetIntSetting(*db, in, out);
-  });
-  dispatcher.Add(kNmSetStringSetting, [db](ConnectionId, MessageReader& in, ReplyWriter& out) {
-    return SetStringSetting(*db, in, out);
-  });
+  dispatcher.Add(kNmSetIntSetting,
+                 [db, locked](ConnectionId connection, MessageReader& in, ReplyWriter& out) {
+                   return locked->Answer(connection, SetIntSetting(*db, in, out));
+                 });
+  dispatcher.Add(kNmSetStringSetting,
+                 [db, locked](ConnectionId connection, MessageReader& in, ReplyWriter& out) {
+                   return locked->Answer(connection, SetStringSetting(*db, in, out));
+                 });
   dispatcher.Add(kNmGetInstallDir,
                  [installDirectory](ConnectionId, MessageReader&, ReplyWriter& out) {
                    Answer(out, protocol::NmTextReply{WireSized(installDirectory)});

@@ -11,7 +11,10 @@
 //       <help directory><file name>. Other selectors, and a file name that is empty,
 //       "." or "..", or holds a "/" or a NUL byte (it would lead out of the help folder), give an
 //       empty path with result code 0.
-//   kNmSetIntSetting, store an integer setting: section, key, value -> true.
+//   kNmSetIntSetting, store an integer setting: section, key, value -> true. A write (this and
+//       kNmSetStringSetting) that finds the store locked by another process is answered with
+//       kResultNotYet (the server tries it again) until it has waited kLockWaitLimit, then as a
+//       store failure; with the store's writes set to wait for locks, it waits in the store.
 //   kNmSetStringSetting, store a text setting: section, key, value -> true. The text is stored
 //       byte for byte; the community name arrives scrambled and stays so.
 //   kNmGetInstallDir, the installation directory, ending with "/".

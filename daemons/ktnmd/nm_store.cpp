@@ -1,5 +1,7 @@
 #include "daemons/ktnmd/nm_store.h"
 
+#include <algorithm>
+#include <thread>
 #include <utility>
 
 #include "platform/file_operations.h"
@@ -40,8 +42,8 @@ constexpr const char* kUnitAt =
     "SELECT name, address, model, gateway, type, dlci1, dlci2, dlci3, dlci4, dlci5, status "
     "FROM units ORDER BY name COLLATE BINARY LIMIT 1 OFFSET ?1";
 
-// Another process (an operator's sqlite3 shell, say) may hold the file for a moment.
-constexpr int kBusyTimeoutMilliseconds = 5000;
+// How often a wait for the file's lock tries again, and asks whether the daemon is to stop.
+constexpr std::chrono::milliseconds kBusyRetryStep{2};
 
 // The store holds the community name, which is only scrambled: a new store, and the journal files
 // that SQLite makes beside it with the store's own mode, are for the daemon's user alone. An
@@ -61,7 +63,7 @@ std::unique_ptr<NmStore> NmStore::Open(const std::string& path, std::string* err
   };
   CreateOwnerOnly(path);
   if (!store->m_database.Open(path)) return fail("cannot open the store " + path);
-  sqlite3_busy_timeout(store->m_database.Handle(), kBusyTimeoutMilliseconds);
+  sqlite3_busy_handler(store->m_database.Handle(), &NmStore::OnBusy, store.get());
 
   SqliteStatement journal;
   if (!journal.Prepare(store->m_database, "PRAGMA journal_mode = WAL") ||
@@ -85,6 +87,34 @@ bool NmStore::Prepare(std::string* error) {
   }
   if (error) *error = "cannot prepare the store's statements: " + m_database.LastError();
   return false;
+}
+
+int NmStore::OnBusy(void* context, int attempts) {
+  auto* store = static_cast<NmStore*>(context);
+  const auto now = std::chrono::steady_clock::now();
+  if (attempts == 0) store->m_busySince = now;
+  if (store->m_writing && !store->m_writesWaitForLocks) return 0;
+  if (store->m_stopRequested && store->m_stopRequested()) return 0;
+  const auto waited = now - store->m_busySince;
+  if (waited >= kLockWaitLimit) return 0;
+  std::this_thread::sleep_for(
+      std::min<std::chrono::steady_clock::duration>(kBusyRetryStep, kLockWaitLimit - waited));
+  return 1;
+}
+
+void NmStore::SetBusyWaitStop(std::function<bool()> stopRequested) {
+  m_stopRequested = std::move(stopRequested);
+}
+
+bool NmStore::LastFailureWasBusy() const {
+  return (sqlite3_extended_errcode(m_database.Handle()) & 0xFF) == SQLITE_BUSY;
+}
+
+bool NmStore::StepWrite(SqliteStatement& statement) {
+  m_writing = true;
+  const bool done = statement.Step() == SQLITE_DONE;
+  m_writing = false;
+  return done;
 }
 
 void NmStore::BeginReads() {
@@ -161,7 +191,7 @@ bool NmStore::SetInteger(std::string_view section, std::string_view key, std::in
   m_putSetting.BindText(1, section);
   m_putSetting.BindText(2, key);
   m_putSetting.BindInt(3, value);
-  return m_putSetting.Step() == SQLITE_DONE;
+  return StepWrite(m_putSetting);
 }
 
 bool NmStore::SetText(std::string_view section, std::string_view key, std::string_view text) {
@@ -171,7 +201,7 @@ bool NmStore::SetText(std::string_view section, std::string_view key, std::strin
   m_putSetting.BindText(1, section);
   m_putSetting.BindText(2, key);
   m_putSetting.BindBlob(3, text);
-  return m_putSetting.Step() == SQLITE_DONE;
+  return StepWrite(m_putSetting);
 }
 
 bool NmStore::PutUnit(const UnitRecord& unit) {

@@ -37,6 +37,9 @@
 namespace ktnmd {
 
 constexpr std::chrono::milliseconds kReadsShareFor{20};
+// How long a statement waits for a lock that another process (an operator's sqlite3 shell, say)
+// holds on the store before it fails.
+constexpr std::chrono::milliseconds kLockWaitLimit{5000};
 
 constexpr int kUnitDlciCount = 5;
 
@@ -86,13 +89,34 @@ class NmStore {
 
   std::string LastError() const { return m_database.LastError(); }
 
+  // While another process holds the file's lock, a statement waits for it up to
+  // kLockWaitLimit, asking `stopRequested` every few milliseconds; once it answers
+  // true the wait gives up at once (the statement fails as busy), so that a daemon told to stop
+  // ends without waiting out an operator's open transaction.
+  void SetBusyWaitStop(std::function<bool()> stopRequested);
+  // Whether a setting write waits for a lock that another process holds (the default) or fails
+  // at once, LastFailureWasBusy then telling why, so that a server can try again later and serve
+  // its other clients meanwhile.
+  void SetWritesWaitForLocks(bool wait) { m_writesWaitForLocks = wait; }
+  // The last failed statement failed because another process held the store's lock.
+  bool LastFailureWasBusy() const;
+
  private:
+  static int OnBusy(void* store, int attempts);
+  // Runs a setting write's statement; true when it is done.
+  bool StepWrite(SqliteStatement& statement);
+
   NmStore() = default;
   bool Prepare(std::string* error);
   // Before a read: the shared read transaction, begun when none is open.
   void BeginReads();
 
   SqliteDatabase m_database;
+  std::function<bool()> m_stopRequested;
+  bool m_writesWaitForLocks = true;
+  bool m_writing = false;  // a setting write's statement is running
+  // When the current statement's wait for a lock began; set at its first busy call.
+  std::chrono::steady_clock::time_point m_busySince;
   SqliteStatement m_getSetting;
   SqliteStatement m_putSetting;
   SqliteStatement m_putUnit;

@@ -22,6 +22,8 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // Accepting at most this many in one round keeps the loop fair to the open connections.
 constexpr int kAcceptsPerRound = 64;
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+// How soon a request that its handler could not serve yet is tried again.
+constexpr auto kNotYetRetryDelay = std::chrono::milliseconds(2);
 
 std::string ErrnoText(const char* step) {
   return std::string(step) + ": " + std::strerror(errno);
@@ -45,6 +47,10 @@ struct DaemonServer::Connection {
   std::vector<unsigned char> output;
   std::size_t outputStart = 0;
   bool inputClosed = false;
+  // A request whose handler answered kResultNotYet, served again before any later one, and
+  // whether a timer to do so is set.
+  std::vector<unsigned char> waiting;
+  bool retryScheduled = false;
 
   std::size_t OutputPending() const { return output.size() - outputStart; }
 };
@@ -103,6 +109,10 @@ bool DaemonServer::RouteTerminationSignals(std::string* error) {
 void DaemonServer::Stop() {
   m_stopRequested = true;
   m_wake.Wake();
+}
+
+bool DaemonServer::StopRequested() const {
+  return m_stopRequested.load() || (m_signalsRouted && platform::TerminationSignalPending());
 }
 
 void DaemonServer::WatchDescriptor(int fd, short events, DescriptorCallback callback) {
@@ -268,11 +278,31 @@ void DaemonServer::ServeFrames(ConnectionId id) {
     // The rest waits until the client has read enough: a few bytes of requests can ask for
     // megabytes of replies.
     if (connection->OutputPending() >= kOutputHighWater) return;
-    if (!connection->frames.Next(m_request)) break;
-    m_dispatcher.DispatchFrame(id, m_request, m_results, m_replyFrame);
+    if (!connection->waiting.empty()) {
+      m_request.swap(connection->waiting);
+      connection->waiting.clear();
+    } else if (!connection->frames.Next(m_request)) {
+      break;
+    }
+    const std::int32_t code = m_dispatcher.DispatchFrame(id, m_request, m_results, m_replyFrame);
     // A handler may have closed its own connection.
     connection = Find(id);
     if (connection == nullptr) return;
+    if (code == kResultNotYet) {
+      // The request is kept and tried again shortly; the other connections are served meanwhile.
+      connection->waiting = m_request;
+      if (!connection->retryScheduled) {
+        connection->retryScheduled = true;
+        AddTimer(kNotYetRetryDelay, [this, id] {
+          Connection* waiting = Find(id);
+          if (waiting == nullptr) return;
+          waiting->retryScheduled = false;
+          ServeFrames(id);
+          AfterIo(id);
+        });
+      }
+      return;
+    }
     connection->output.insert(connection->output.end(), m_replyFrame.begin(), m_replyFrame.end());
   }
   Connection* connection = Find(id);
@@ -319,11 +349,14 @@ void DaemonServer::AfterIo(ConnectionId id) {
     Connection* connection = Find(id);
     if (connection == nullptr) return;
     if (connection->OutputPending() > 0 && !Flush(*connection)) return;
-    if (connection->OutputPending() >= kOutputHighWater || !connection->frames.FrameReady()) break;
+    if (connection->OutputPending() >= kOutputHighWater || !connection->frames.FrameReady() ||
+        !connection->waiting.empty())
+      break;
     ServeFrames(id);
   }
   Connection* connection = Find(id);
-  if (connection != nullptr && connection->inputClosed && connection->OutputPending() == 0)
+  if (connection != nullptr && connection->inputClosed && connection->OutputPending() == 0 &&
+      connection->waiting.empty())
     CloseConnection(id);
 }
 

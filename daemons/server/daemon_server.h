@@ -6,8 +6,11 @@
 // exactly one reply frame, in the order the requests came; partial reads and writes are carried
 // over between rounds of the loop. Replies come from the ProcedureDispatcher, which must outlive
 // the server. While a client leaves its replies unread, its further requests wait unread and
-// unserved, so what one connection holds stays bounded. A frame longer than kFrameLengthLimit, a
-// read or write error or the peer's close ends that connection only.
+// unserved, so what one connection holds stays bounded. A request whose handler answers
+// kResultNotYet is kept and handed to the dispatcher again every couple of milliseconds, the
+// connection's later requests waiting behind it, while the other connections are served. A frame
+// longer than kFrameLengthLimit, a read or write error or the peer's close ends that connection
+// only.
 //
 // Connections are taken up to a limit below the process's descriptor limit, so that the daemon
 // keeps descriptors for its own work (its store, its locator file). A client that comes while the
@@ -69,6 +72,9 @@ class DaemonServer {
   int Run();
   // Thread-safe.
   void Stop();
+  // Stop was called, or a routed termination signal came, and Run has not ended yet: for work
+  // that waits inside a callback (a store waiting for a lock) to give up. Thread-safe.
+  bool StopRequested() const;
 
   // `callback` runs when poll reports any of `events` on fd (or POLLERR/POLLHUP). A second call
   // for the same fd replaces the first. The caller keeps owning fd.

@@ -53,15 +53,17 @@ std::int32_t ProcedureDispatcher::Answer(ConnectionId connection,
   return resultCode;
 }
 
-void ProcedureDispatcher::DispatchFrame(ConnectionId connection,
-                                        const std::vector<unsigned char>& body,
-                                        ReplyWriter& results,
-                                        std::vector<unsigned char>& frame) const {
+std::int32_t ProcedureDispatcher::DispatchFrame(ConnectionId connection,
+                                                const std::vector<unsigned char>& body,
+                                                ReplyWriter& results,
+                                                std::vector<unsigned char>& frame) const {
   const std::int32_t resultCode = Answer(connection, body, results);
   frame.clear();
+  if (resultCode == kResultNotYet) return resultCode;
   AppendBigEndian32(frame, static_cast<std::uint32_t>(4 + results.Size()));
   AppendBigEndian32(frame, static_cast<std::uint32_t>(resultCode));
   frame.insert(frame.end(), results.Bytes().begin(), results.Bytes().end());
+  return resultCode;
 }
 
 std::vector<unsigned char> ProcedureDispatcher::Dispatch(

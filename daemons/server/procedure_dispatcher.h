@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -26,6 +27,10 @@ using ::kResultReplyTooLarge;
 using ::kResultShortRequest;
 using ::kResultSuccess;
 using ::kResultUnknownProcedure;
+// Returned by a handler that cannot serve its request yet (the store is locked by another
+// process, say): nothing is sent, and the server hands the same request to the dispatcher again
+// a moment later, serving the connection's later requests only after it. Never sent to a client.
+constexpr std::int32_t kResultNotYet = std::numeric_limits<std::int32_t>::min();
 
 // Names one client connection for as long as the daemon runs; never reused.
 using ConnectionId = std::uint64_t;
@@ -45,9 +50,10 @@ class ProcedureDispatcher {
                                       const std::vector<unsigned char>& body) const;
   // The same reply as a whole frame (its length prefix, then the body) in `frame`. `results` is
   // the handlers' scratch space. Both keep their capacity from call to call: a server that passes
-  // the same ones for every request allocates nothing for its replies.
-  void DispatchFrame(ConnectionId connection, const std::vector<unsigned char>& body,
-                     ReplyWriter& results, std::vector<unsigned char>& frame) const;
+  // the same ones for every request allocates nothing for its replies. Returns the result code;
+  // for kResultNotYet `frame` holds nothing to send.
+  std::int32_t DispatchFrame(ConnectionId connection, const std::vector<unsigned char>& body,
+                             ReplyWriter& results, std::vector<unsigned char>& frame) const;
 
  private:
   // The result code; `results` holds the results that go with it (none for a code that the

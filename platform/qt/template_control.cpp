@@ -1,9 +1,12 @@
 #include "platform/qt/template_control.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +31,25 @@ QString FromTemplate(const char* text) {
   return QString::fromUtf8(text != nullptr ? text : "");
 }
 
+// Alt and a letter is a mnemonic of the window: a drop-down list must not take it as the letter
+// of its keyboard search (the shortcut, where there is one, has run before the key arrives).
+class MnemonicKeysPassBy : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if ((key->modifiers() & Qt::AltModifier) && !key->text().isEmpty()) {
+        event->ignore();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 QWidget* MakeStandardControl(const DialogControl& control, QWidget* parent) {
   const QString caption = FromTemplate(control.caption);
   switch (control.kind) {
@@ -47,15 +69,8 @@ QWidget* MakeStandardControl(const DialogControl& control, QWidget* parent) {
       group->setFocusPolicy(Qt::NoFocus);
       return group;
     }
-    case ControlKind::Edit: {
-      auto* field = new QLineEdit(parent);
-      if (control.Has(style::kDigits)) {
-        field->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-      }
-      if (control.Has(style::kPassword)) field->setEchoMode(QLineEdit::Password);
-      return field;
-    }
+    case ControlKind::Edit:
+      return new QLineEdit(parent);
     case ControlKind::CheckBox: {
       auto* box = new QCheckBox(caption, parent);
       box->setFocusPolicy(Qt::StrongFocus);
@@ -71,8 +86,11 @@ QWidget* MakeStandardControl(const DialogControl& control, QWidget* parent) {
       if (control.Has(style::kDefault)) button->setDefault(true);
       return button;
     }
-    case ControlKind::ComboBox:
-      return new QComboBox(parent);
+    case ControlKind::ComboBox: {
+      auto* box = new QComboBox(parent);
+      box->installEventFilter(new MnemonicKeysPassBy(box));
+      return box;
+    }
     case ControlKind::ListView:
       return new QTableWidget(parent);
     case ControlKind::VerticalScrollBar:
@@ -84,21 +102,59 @@ QWidget* MakeStandardControl(const DialogControl& control, QWidget* parent) {
   return nullptr;
 }
 
-// A push button at least as wide as its caption needs (the style's margins and frame included):
-// where a font is wider than the template's, the button grows on both sides of its place.
-void WidenToCaption(QPushButton* button) {
+// A button's caption stays whole: a push button's inside its frame with a pixel to spare on each
+// side, a check box's or radio button's beside its indicator with a pixel to spare. Where the
+// font's caption is wider than the template's rectangle allows (the default sans-serif font is
+// wider than the original's), its letters first move closer, by at most kMostTightening pixels
+// each, so that the button keeps its template rectangle; only a caption wider still widens the
+// button, a push button about its middle, the others to the right.
+constexpr double kMostTightening = 0.5;
+
+// The width a button leaves for its caption.
+int CaptionRoom(const QAbstractButton* button) {
   QStyleOptionButton option;
   option.initFrom(button);
   const QStyle* style = button->style();
-  const int chrome = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button) +
-                     2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+  if (qobject_cast<const QPushButton*>(button) != nullptr)
+    return button->width() - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button) -
+           2;
+  const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
+  const int indicator = style->pixelMetric(
+      radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &option, button);
+  const int spacing = style->pixelMetric(
+      radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &option,
+      button);
+  return button->width() - indicator - spacing - 1;
+}
+
+void FitCaption(QAbstractButton* button) {
   const QString shown = QString::fromStdString(ShownText(button->text().toStdString()));
-  const int needed =
-      static_cast<int>(std::ceil(QFontMetricsF(button->font()).horizontalAdvance(shown))) + chrome;
-  const int missing = needed - button->width();
-  if (missing <= 0) return;
+  if (shown.isEmpty()) return;
+  // A pixel less than the room, so that the caption's width rounded up still fits.
+  const double room = CaptionRoom(button) - 1;
+  const double needed = QFontMetricsF(button->font()).horizontalAdvance(shown);
+  if (needed <= room) return;
+  // Letter spacing follows every letter, the last one too.
+  const double tightening = (needed - room) / shown.size();
+  if (tightening <= kMostTightening) {
+    QFont tighter = button->font();
+    tighter.setLetterSpacing(QFont::AbsoluteSpacing, -tightening);
+    button->setFont(tighter);
+    return;
+  }
+  const int missing = static_cast<int>(std::ceil(needed - room));
   const QRect place = button->geometry();
-  button->setGeometry(place.x() - missing / 2, place.y(), needed, place.height());
+  const int left = qobject_cast<QPushButton*>(button) != nullptr ? missing / 2 : 0;
+  button->setGeometry(place.x() - left, place.y(), place.width() + missing, place.height());
+}
+
+// An edit field's style, whichever class of field was made for it.
+void ApplyEditStyle(QLineEdit* field, const DialogControl& control) {
+  if (control.Has(style::kDigits)) {
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+  }
+  if (control.Has(style::kPassword)) field->setEchoMode(QLineEdit::Password);
 }
 
 void Place(QWidget* widget, const DialogControl& control, const DialogBaseUnits& units) {
@@ -109,7 +165,7 @@ void Place(QWidget* widget, const DialogControl& control, const DialogBaseUnits&
   // as high as its font makes it.
   if (control.kind == ControlKind::ComboBox)
     widget->resize(widget->width(), widget->sizeHint().height());
-  if (auto* button = qobject_cast<QPushButton*>(widget)) WidenToCaption(button);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) FitCaption(button);
 }
 
 // The field and the list of a composite control are reached one by one: each has its name.
@@ -178,7 +234,10 @@ std::vector<QWidget*> CreateTemplateControls(QWidget* parent, const DialogTempla
     if (widget == nullptr) continue;
     if (control.id != kNoControlId) widget->setObjectName(ControlName(control.id));
     Place(widget, control, units);
-    if (control.kind == ControlKind::Edit) lastField = widget;
+    if (control.kind == ControlKind::Edit) {
+      if (auto* field = qobject_cast<QLineEdit*>(widget)) ApplyEditStyle(field, control);
+      lastField = widget;
+    }
     if (control.kind == ControlKind::GroupBox) groups.push_back(widget);
   }
   // Group boxes come after some of their controls in the template; they are drawn beneath all.

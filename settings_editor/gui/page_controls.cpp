@@ -1,7 +1,6 @@
 #include "settings_editor/gui/page_controls.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 #include "platform/dialog_base_units.h"
 #include "settings_editor/gui/field_edit.h"
@@ -19,15 +18,9 @@ QWidget* MakePageControl(const platform::DialogControl& control,
                          const platform::ControlContext& context) {
   namespace style = platform::style;
   switch (control.kind) {
-    case platform::ControlKind::Edit: {
-      auto* field = new FieldEdit(context.parent);
-      if (control.Has(style::kDigits)) {
-        field->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-      }
-      if (control.Has(style::kPassword)) field->setEchoMode(QLineEdit::Password);
-      return field;
-    }
+    case platform::ControlKind::Edit:
+      // The builder gives it the row's style.
+      return new FieldEdit(context.parent);
     case platform::ControlKind::Spin: {
       auto* field = qobject_cast<QLineEdit*>(context.lastField);
       if (field == nullptr) return nullptr;

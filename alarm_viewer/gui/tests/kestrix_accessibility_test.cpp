@@ -85,29 +85,34 @@ TEST_F(AccessibilityTest, EveryControlOfTheFormIsNamedAndNothingIsCutOrOutOfReac
   if (!ScaledScreen()) EXPECT_EQ(m_frame->size(), QSize(630, 500));
 }
 
-TEST_F(AccessibilityTest, TheFormsControlsStandWhereTheTemplatePutsThem) {
-  Start("");
-  const platform::DialogBaseUnits units = platform::MeasureDialogBaseUnits(Form()->font());
-  EXPECT_EQ(Form()->size(), platform::TemplatePixelSize(units, kFormTemplate));
-  for (const platform::DialogControl& control : kFormTemplate.controls) {
-    const QWidget* widget = platform::FindControl(Form(), control.id);
-    ASSERT_NE(widget, nullptr) << control.id;
+// Every control of `window` where its row of `dialog` puts it, and the window at the template's
+// size; a drop-down list is as high as its font makes it.
+void ExpectTemplatePlaces(const QWidget* window, const platform::DialogTemplate& dialog) {
+  const platform::DialogBaseUnits units = platform::MeasureDialogBaseUnits(window->font());
+  EXPECT_EQ(window->size(), platform::TemplatePixelSize(units, dialog)) << dialog.id;
+  for (const platform::DialogControl& control : dialog.controls) {
+    if (control.id == platform::kStaticId) continue;
+    const QWidget* widget = platform::FindControl(window, control.id);
+    ASSERT_NE(widget, nullptr) << dialog.id << " " << control.id;
     const QRect expected = platform::DialogRectToPixels(units, control.rect.x, control.rect.y,
                                                         control.rect.width, control.rect.height);
     if (control.kind == platform::ControlKind::ComboBox) {
-      // Closed, the box is as high as its font makes it.
       EXPECT_EQ(widget->pos(), expected.topLeft()) << control.id;
       EXPECT_EQ(widget->width(), expected.width()) << control.id;
-    } else if (control.kind == platform::ControlKind::PushButton &&
-               widget->width() > expected.width()) {
-      // A caption wider than the template's button widens it about the same middle.
-      EXPECT_LE(std::abs(widget->geometry().center().x() - expected.center().x()), 1) << control.id;
-      EXPECT_EQ(widget->y(), expected.y()) << control.id;
-      EXPECT_EQ(widget->height(), expected.height()) << control.id;
     } else {
-      EXPECT_EQ(widget->geometry(), expected) << control.id;
+      EXPECT_EQ(widget->geometry(), expected) << dialog.id << " " << control.id;
     }
   }
+}
+
+TEST_F(AccessibilityTest, TheFormAndTheDialogsStandWhereTheirTemplatesPutThem) {
+  Start("");
+  ExpectTemplatePlaces(Form(), kFormTemplate);
+  LevelFlags flags;
+  CLevelFilterDlg level(m_frame.get(), flags);
+  ExpectTemplatePlaces(&level, kLevelFilterTemplate);
+  CUnitFilterDlg unit(m_frame.get(), m_frame->Session());
+  ExpectTemplatePlaces(&unit, kUnitFilterTemplate);
 }
 
 TEST_F(AccessibilityTest, TheListsRowsReadAsTheirFourFields) {
@@ -153,6 +158,15 @@ TEST_F(AccessibilityTest, TheThreeMnemonicsWorkFromEveryControlOfTheForm) {
     }
   }
   EXPECT_EQ(dayBox->currentIndex(), day);
+  // Alt and a letter is a mnemonic, never a search for a day in the box.
+  dayBox->setFocus();
+  for (Qt::Key letter : {Qt::Key_S, Qt::Key_M, Qt::Key_T, Qt::Key_F, Qt::Key_W}) {
+    QTest::keyClick(dayBox, letter, Qt::AltModifier);
+    EXPECT_EQ(dayBox->currentIndex(), day) << QKeySequence(letter).toString().toStdString();
+  }
+  // Without Alt the letter still chooses a day, as the box's keyboard search does.
+  QTest::keyClick(dayBox, Qt::Key_S);
+  EXPECT_NE(dayBox->currentIndex(), day);
 }
 
 TEST_F(AccessibilityTest, TheFocusedControlIsAlwaysVisiblyMarked) {

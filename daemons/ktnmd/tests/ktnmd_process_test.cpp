@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -112,6 +113,70 @@ TEST_F(KtnmdProcessTest, TerminationSignalsRemoveTheLocatorFileAndExitZero) {
     EXPECT_EQ(m_daemon.Process().Wait(), 0) << signalNumber;
     EXPECT_FALSE(std::filesystem::exists(m_daemon.LocatorPath())) << signalNumber;
   }
+}
+
+// An operator's sqlite3 shell holds the store's write lock while a client's write waits for it:
+// SIGTERM still ends the daemon at once (its wait for the lock asks whether it is to stop), not
+// when the wait of several seconds runs out. The waiting write is not reported as done.
+TEST_F(KtnmdProcessTest, ATerminationSignalEndsTheDaemonWhileAnotherProcessHoldsTheWriteLock) {
+  StartDaemon();
+  RawClient client;
+  ConnectClient(client);
+  ASSERT_TRUE(client.Call(requests::SetIntRequest("SNMP", "PollInterval", 90)));
+  sqlite3* shell = nullptr;
+  ASSERT_EQ(sqlite3_open(m_dir.File("store.db").c_str(), &shell), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(shell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(client.SendFrame(requests::SetIntRequest("SNMP", "PollInterval", 91)));
+  // The write is in its wait for the lock well before this.
+  std::this_thread::sleep_for(200ms);
+  const auto signalled = std::chrono::steady_clock::now();
+  ASSERT_TRUE(m_daemon.Process().Signal(SIGTERM));
+  const int status = m_daemon.Process().Wait(std::chrono::seconds(10));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - signalled);
+  EXPECT_EQ(status, 0);
+  // The goal is 100 ms; the bound leaves room for a loaded machine, and is still far below the
+  // lock wait that held the stop before.
+  EXPECT_LT(took.count(), 1000) << "SIGTERM took " << took.count() << " ms";
+  const auto reply = client.ReadFrame(std::chrono::seconds(1));
+  if (reply) {
+    EXPECT_NE(daemons::testing::ReplyFields(*reply).Int(), 0);
+  }
+  sqlite3_exec(shell, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(shell);
+}
+
+// While one client's write waits for the lock that an operator's sqlite3 shell holds, the other
+// clients are served (their reads do not need the lock); the write is done once the shell lets
+// go, and its reply comes then.
+TEST_F(KtnmdProcessTest, AWriteWaitingForAnotherProcessesLockHoldsUpNoOtherClient) {
+  StartDaemon();
+  RawClient writer, reader;
+  ConnectClient(writer);
+  ConnectClient(reader);
+  ASSERT_TRUE(writer.Call(requests::SetIntRequest("SNMP", "PollInterval", 90)));
+  sqlite3* shell = nullptr;
+  ASSERT_EQ(sqlite3_open(m_dir.File("store.db").c_str(), &shell), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(shell, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(writer.SendFrame(requests::SetIntRequest("SNMP", "PollInterval", 91)));
+  std::this_thread::sleep_for(50ms);
+  // Served at once; the bound is far below the lock wait of seconds that held every client.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(reader.SendFrame(requests::GetIntRequest("SNMP", "PollInterval", 60)));
+    const auto read = reader.ReadFrame(std::chrono::seconds(1));
+    ASSERT_TRUE(read) << "a read waited behind the locked write";
+    daemons::testing::ReplyFields fields(*read);
+    EXPECT_EQ(fields.Int(), 0);
+    EXPECT_EQ(fields.Int(), 90);
+  }
+  // The writer has no answer yet: its write still waits.
+  EXPECT_FALSE(writer.ReadFrame(std::chrono::milliseconds(100)));
+  ASSERT_EQ(sqlite3_exec(shell, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(shell);
+  const auto reply = writer.ReadFrame(std::chrono::seconds(4));
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(daemons::testing::ReplyFields(*reply).Int(), 0);
+  EXPECT_EQ(ReadInt(reader, "SNMP", "PollInterval", 60), 91);
 }
 
 TEST_F(KtnmdProcessTest, GivenPortIsUsedAndWrittenToTheLocatorFile) {

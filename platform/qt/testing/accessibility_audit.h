@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -15,7 +16,9 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QWidget>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,11 +80,11 @@ inline int ButtonTextRoom(const QAbstractButton* button) {
     const int spacing = style->pixelMetric(
         radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &option,
         button);
-    return button->width() - indicator - spacing;
+    return button->width() - indicator - spacing - 1;
   }
-  const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+  // Inside the frame, with a pixel to spare on each side.
   const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
-  return button->width() - margin - 2 * frame;
+  return button->width() - 2 * frame - 2;
 }
 
 inline QString WithoutMnemonic(const QString& text) {
@@ -115,7 +118,8 @@ inline void CheckCaption(const QWidget* widget, AccessibilityAudit& audit) {
   }
   if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
     if (button->text().isEmpty()) return;
-    const int needed = button->fontMetrics().horizontalAdvance(WithoutMnemonic(button->text()));
+    const int needed = static_cast<int>(std::ceil(
+        QFontMetricsF(button->font()).horizontalAdvance(WithoutMnemonic(button->text()))));
     const int room = ButtonTextRoom(button);
     if (needed > room)
       audit.faults.push_back("caption cut: " + Describe(button) + " \"" +
@@ -147,6 +151,8 @@ inline void CheckMnemonic(const QWidget* widget, AccessibilityAudit& audit) {
 }
 
 inline void CheckOverlaps(const QWidget* container, AccessibilityAudit& audit) {
+  // A tab widget lays its bar over the edge of its pages' frame on purpose.
+  if (qobject_cast<const QTabWidget*>(container) != nullptr) return;
   std::vector<const QWidget*> placed;
   for (const QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (child->isWindow() || !child->isVisible() || qobject_cast<const QGroupBox*>(child)) continue;
@@ -174,21 +180,23 @@ inline void Walk(QAccessibleInterface* node, const QWidget* area, AccessibilityA
       ++audit.named;
     }
   }
-  if (widget != nullptr && !widget->isWindow()) {
-    if ((widget == area || area->isAncestorOf(widget)) &&
-        !area->rect().contains(QRect(widget->mapTo(area, QPoint(0, 0)), widget->size())))
+  // Names are asked of the whole window; places and captions of the area's controls.
+  const bool inArea = widget != nullptr && (widget == area || area->isAncestorOf(widget));
+  if (inArea && !widget->isWindow()) {
+    if (!area->rect().contains(QRect(widget->mapTo(area, QPoint(0, 0)), widget->size())))
       audit.faults.push_back("outside its window: " + Describe(widget));
     CheckCaption(widget, audit);
     CheckMnemonic(widget, audit);
   }
-  if (widget != nullptr) CheckOverlaps(widget, audit);
+  if (inArea) CheckOverlaps(widget, audit);
   for (int child = 0; child < node->childCount(); ++child) Walk(node->child(child), area, audit);
 }
 
 }  // namespace audit_detail
 
-// Audits `window` (shown); its controls must lie within `area` (by default the window itself), a
-// widget whose whole extent the operator can reach (a form inside a scroll area, say).
+// Audits `window` (shown): every operable control of it must be named; the controls of `area` (by
+// default the window itself, else a widget whose whole extent the operator can reach, a form
+// inside a scroll area, say) must lie within it, whole, with their captions whole.
 inline AccessibilityAudit AuditAccessibility(QWidget* window, QWidget* area = nullptr) {
   AccessibilityAudit audit;
   audit_detail::Walk(QAccessible::queryAccessibleInterface(window), area != nullptr ? area : window,

@@ -13,6 +13,7 @@
 
 #include "runtime/community_key.h"
 #include "settings_editor/core/llc_enable_rule.h"
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
 #include "settings_editor/core/testing/recording_store.h"
@@ -89,23 +90,23 @@ TEST_F(CustomizationModelTest, LoadHoldsNumbersAsTextAndFlagsInTheirWidths) {
 TEST_F(CustomizationModelTest, FillPageSetsRangesTextsAndChecksAndLeavesTheCommunity) {
   m_store.Set("SNMP", "PollInterval", 120);
   m_store.Set("NetMgr", "UseConsolidatedStatus", 1);
-  m_pages[0].SetControlText(1013, "typed");
-  m_pages[0].SetControlText(1014, "typed too");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "typed");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunitySecond, "typed too");
   LoadAndShowAll();
-  EXPECT_EQ(m_pages[0].ControlText(1001), "120");
-  EXPECT_EQ(m_pages[0].Range(1002), (std::pair{5, 7200}));
-  EXPECT_EQ(m_pages[0].ControlText(1005), "3");
-  EXPECT_EQ(m_pages[0].Range(1006), (std::pair{1, 5}));
-  EXPECT_EQ(m_pages[0].Check(1010), 1);
-  EXPECT_EQ(m_pages[0].ControlText(1013), "typed");
-  EXPECT_EQ(m_pages[0].ControlText(1014), "typed too");
+  EXPECT_EQ(m_pages[0].ControlText(frad_snmp_control::kPollInterval), "120");
+  EXPECT_EQ(m_pages[0].Range(frad_snmp_control::kPollIntervalSpin), (std::pair{5, 7200}));
+  EXPECT_EQ(m_pages[0].ControlText(frad_snmp_control::kQueryRetries), "3");
+  EXPECT_EQ(m_pages[0].Range(frad_snmp_control::kQueryRetriesSpin), (std::pair{1, 5}));
+  EXPECT_EQ(m_pages[0].Check(frad_snmp_control::kConsolidatedStatus), 1);
+  EXPECT_EQ(m_pages[0].ControlText(frad_snmp_control::kCommunityFirst), "typed");
+  EXPECT_EQ(m_pages[0].ControlText(frad_snmp_control::kCommunitySecond), "typed too");
   // Control ids repeat across pages: each page gets its own row.
-  EXPECT_EQ(m_pages[3].ControlText(1061), "100");
-  EXPECT_EQ(m_pages[3].Range(1062), (std::pair{1, 1000}));
-  EXPECT_EQ(m_pages[4].ControlText(1061), "2");
-  EXPECT_EQ(m_pages[4].Range(1062), (std::pair{1, 256}));
-  EXPECT_EQ(m_pages[5].Check(1014), 1);
-  EXPECT_EQ(m_pages[5].Check(1012), 0);
+  EXPECT_EQ(m_pages[3].ControlText(connect_control::kOutstandingRequests), "100");
+  EXPECT_EQ(m_pages[3].Range(connect_control::kOutstandingRequestsSpin), (std::pair{1, 1000}));
+  EXPECT_EQ(m_pages[4].ControlText(scheduler_control::kConcurrentInstallations), "2");
+  EXPECT_EQ(m_pages[4].Range(scheduler_control::kConcurrentInstallationsSpin), (std::pair{1, 256}));
+  EXPECT_EQ(m_pages[5].Check(misc_control::kLogAlarms), 1);
+  EXPECT_EQ(m_pages[5].Check(misc_control::kNauNames), 0);
   EXPECT_FALSE(m_model.Modified());
 }
 
@@ -152,7 +153,7 @@ TEST_F(CustomizationModelTest, BroadcastTypeChecksItsButtonAndIsSavedFromTheSele
 TEST_F(CustomizationModelTest, ChosenBroadcastButtonDecidesWhatIsSaved) {
   m_store.Set("NetServe", "BroadcastType", 9);
   LoadAndShowAll();
-  m_pages[2].SetCheck(1073, 1);
+  m_pages[2].SetCheck(llc2_control::kSingleRouteAllReturn, 1);
   m_model.CollectPage(2);
   EXPECT_TRUE(m_model.Modified());
   EXPECT_EQ(m_model.BroadcastSelection(1), 1);
@@ -172,9 +173,9 @@ TEST_F(CustomizationModelTest, ChangedAndChangedBackStaysModifiedAndEveryRowIsWr
   m_store.Set("SNMP", "PollInterval", 300);
   m_store.Set("NetServe", "MaxSessions2", 4);
   LoadAndShowAll();
-  m_pages[0].SetControlText(1001, "301");
+  m_pages[0].SetControlText(frad_snmp_control::kPollInterval, "301");
   m_model.CollectPage(0);
-  m_pages[0].SetControlText(1001, "300");
+  m_pages[0].SetControlText(frad_snmp_control::kPollInterval, "300");
   m_model.CollectPage(0);
   CollectAll();
   EXPECT_TRUE(m_model.Modified());
@@ -219,13 +220,13 @@ TEST_F(CustomizationModelTest, NumbersAreHeldAsTypedAndSavedAsAtoiReadsThem) {
 
 TEST_F(CustomizationModelTest, LeadingZeroIsKeptUntilRetypedWithoutIt) {
   LoadAndShowAll();
-  m_pages[0].SetControlText(1005, "007");
+  m_pages[0].SetControlText(frad_snmp_control::kQueryRetries, "007");
   m_model.CollectPage(0);
   m_model.CollectPage(0);
   EXPECT_EQ(m_model.HeldText(Setting::QueryRetry), "007");
   m_model.SaveAllSettings();
   EXPECT_EQ(m_store.Value("SNMP", "QueryRetry"), 7);
-  m_pages[0].SetControlText(1005, "7");
+  m_pages[0].SetControlText(frad_snmp_control::kQueryRetries, "7");
   m_model.CollectPage(0);
   EXPECT_EQ(m_model.HeldText(Setting::QueryRetry), "7");
   m_model.SaveAllSettings();
@@ -236,12 +237,12 @@ TEST_F(CustomizationModelTest, CollectedFlagReplacesTheValueRead) {
   m_store.Set("KTAlarms", "LogAlarms", 5);
   m_store.Set("NetMgr", "UseNAUNames", 1);
   LoadAndShowAll();
-  EXPECT_EQ(m_pages[5].Check(1014), 1);
+  EXPECT_EQ(m_pages[5].Check(misc_control::kLogAlarms), 1);
   m_model.CollectPage(5);
   // The box shows 5 as checked, which collects as 1.
   EXPECT_TRUE(m_model.Modified());
   EXPECT_EQ(m_model.HeldValue(Setting::LogAlarms), 1);
-  m_pages[5].SetCheck(1012, 0);
+  m_pages[5].SetCheck(misc_control::kNauNames, 0);
   m_model.CollectPage(5);
   m_model.SaveAllSettings();
   EXPECT_EQ(m_store.Value("KTAlarms", "LogAlarms"), 1);
@@ -250,8 +251,9 @@ TEST_F(CustomizationModelTest, CollectedFlagReplacesTheValueRead) {
 
 TEST_F(CustomizationModelTest, TypedCommunityIsHeldScrambledAndWrittenFirst) {
   LoadAndShowAll();
-  m_pages[0].SetControlText(1013, "Secret1");
-  m_pages[0].SetControlText(1014, "differs");  // the second entry is only compared by the page
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "Secret1");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunitySecond,
+                            "differs");  // the second entry is only compared by the page
   m_model.CollectPage(0);
   EXPECT_TRUE(m_model.Modified());
   char expected[] = "Secret1";
@@ -269,7 +271,7 @@ TEST_F(CustomizationModelTest, TypedCommunityIsHeldScrambledAndWrittenFirst) {
 TEST_F(CustomizationModelTest, CommunityKeyComesFromTheProfile) {
   std::ofstream(m_profileDir + "/drelman.ini") << "[KTUtilL]\r\nCommunityKey=17\r\n";
   LoadAndShowAll();
-  m_pages[0].SetControlText(1013, "ab");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "ab");
   m_model.CollectPage(0);
   const std::string held = m_model.HeldText(Setting::FradCommunity);
   ASSERT_EQ(held.size(), 2u);
@@ -279,9 +281,9 @@ TEST_F(CustomizationModelTest, CommunityKeyComesFromTheProfile) {
 
 TEST_F(CustomizationModelTest, CommunityTypedAndErasedIsAChangeButNotWritten) {
   LoadAndShowAll();
-  m_pages[0].SetControlText(1013, "public");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "public");
   m_model.CollectPage(0);
-  m_pages[0].SetControlText(1013, "");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "");
   m_model.CollectPage(0);
   EXPECT_TRUE(m_model.Modified());
   EXPECT_TRUE(m_model.HeldText(Setting::FradCommunity).empty());
@@ -325,8 +327,8 @@ TEST_F(CustomizationModelTest, UnreachableAtLoadGivesEveryDefault) {
       EXPECT_EQ(m_model.HeldValue(row.setting), row.defaultValue) << row.key;
     }
   }
-  EXPECT_EQ(m_pages[0].ControlText(1001), "60");
-  EXPECT_EQ(m_pages[2].Check(1072), 1);
+  EXPECT_EQ(m_pages[0].ControlText(frad_snmp_control::kPollInterval), "60");
+  EXPECT_EQ(m_pages[2].Check(llc2_control::kAllRoutes), 1);
 }
 
 TEST_F(CustomizationModelTest, RowsWhoseReadFailedAreWrittenOnlyWhenTheOperatorChangedThem) {
@@ -337,14 +339,14 @@ TEST_F(CustomizationModelTest, RowsWhoseReadFailedAreWrittenOnlyWhenTheOperatorC
   m_store.m_reachable = false;
   LoadAndShowAll();
   m_store.m_reachable = true;
-  m_pages[0].SetControlText(1005, "5");
-  m_pages[0].SetControlText(1013, "pub");
-  m_pages[2].SetCheck(1072, 0);
-  m_pages[2].SetCheck(1073, 1);
+  m_pages[0].SetControlText(frad_snmp_control::kQueryRetries, "5");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "pub");
+  m_pages[2].SetCheck(llc2_control::kAllRoutes, 0);
+  m_pages[2].SetCheck(llc2_control::kSingleRouteAllReturn, 1);
   // Changed and changed back: the operator has set this value.
-  m_pages[1].SetControlText(1019, "1");
+  m_pages[1].SetControlText(frap_snmp_control::kQueryTimeout, "1");
   m_model.CollectPage(1);
-  m_pages[1].SetControlText(1019, "3000");
+  m_pages[1].SetControlText(frap_snmp_control::kQueryTimeout, "3000");
   CollectAll();
   Save();
   std::vector<std::string> written;
@@ -360,13 +362,13 @@ TEST_F(CustomizationModelTest, RowsWhoseReadFailedAreWrittenOnlyWhenTheOperatorC
 TEST_F(CustomizationModelTest, FillPageOutsideThePagesLoads) {
   m_model.FillPage(-1);
   EXPECT_EQ(m_store.m_requests.size(), 29u);
-  EXPECT_EQ(m_pages[0].ControlText(1001), "");
+  EXPECT_EQ(m_pages[0].ControlText(frad_snmp_control::kPollInterval), "");
 }
 
 TEST_F(CustomizationModelTest, ClearEmptiesTheModel) {
   m_store.Set("SNMP", "PollInterval", 300);
   LoadAndShowAll();
-  m_pages[0].SetControlText(1013, "x");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "x");
   CollectAll();
   m_model.Clear();
   EXPECT_FALSE(m_model.Modified());

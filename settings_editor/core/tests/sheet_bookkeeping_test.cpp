@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/diag_log.h"
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
 #include "settings_editor/core/testing/recording_store.h"
@@ -91,8 +92,8 @@ TEST_F(SheetBookkeepingTest, StartReadsTheLogLevelFirstStartsAnEmptyLogAndFillsO
   EXPECT_FALSE(m_model.Modified());
   EXPECT_EQ(m_book.CurrentPage(), 0);
   EXPECT_EQ(m_book.FilledPages(), std::vector<int>{0});
-  EXPECT_EQ(m_pages[0].ControlText(1001), "60");
-  EXPECT_EQ(m_pages[1].ControlText(1017), "");
+  EXPECT_EQ(m_pages[0].ControlText(frad_snmp_control::kPollInterval), "60");
+  EXPECT_EQ(m_pages[1].ControlText(frap_snmp_control::kFullPoll), "");
 }
 
 TEST_F(SheetBookkeepingTest, LogLevelZeroStillEmptiesTheLogButWritesNoStartLine) {
@@ -102,11 +103,11 @@ TEST_F(SheetBookkeepingTest, LogLevelZeroStillEmptiesTheLogButWritesNoStartLine)
 }
 
 TEST_F(SheetBookkeepingTest, ModelClearedBeforeTheStartSoNothingOfAnEarlierRunRemains) {
-  m_pages[0].SetControlText(1013, "public");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "public");
   m_model.SetPage(0, &m_pages[0]);
   m_model.CollectPage(0);
   ASSERT_FALSE(m_model.HeldText(Setting::FradCommunity).empty());
-  m_pages[0].SetControlText(1013, "");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "");
   Start();
   EXPECT_TRUE(m_model.HeldText(Setting::FradCommunity).empty());
 }
@@ -116,20 +117,20 @@ TEST_F(SheetBookkeepingTest, EachPageIsFilledOnItsFirstShowingOnlyAndKeepsItsEdi
   m_store.Set("SNMP", "FrapRetry", 9);  // what ktnmd holds now is not read again
   SwitchTo(1);
   EXPECT_EQ(m_book.CurrentPage(), 1);
-  EXPECT_EQ(m_pages[1].ControlText(1021), "3");
-  m_pages[1].SetControlText(1021, "44");
+  EXPECT_EQ(m_pages[1].ControlText(frap_snmp_control::kQueryRetries), "3");
+  m_pages[1].SetControlText(frap_snmp_control::kQueryRetries, "44");
   SwitchTo(3);
   EXPECT_TRUE(m_model.Modified()) << "page 1 was collected when it was left";
   EXPECT_EQ(m_model.HeldText(Setting::FrapRetry), "44");
   SwitchTo(1);
-  EXPECT_EQ(m_pages[1].ControlText(1021), "44");
+  EXPECT_EQ(m_pages[1].ControlText(frap_snmp_control::kQueryRetries), "44");
   EXPECT_EQ(m_book.FilledPages(), (std::vector<int>{0, 1, 3}));
 }
 
 TEST_F(SheetBookkeepingTest, TabChangingCollectsThePageBeingLeftAndMakesItCurrent) {
   Start();
   m_book.TabChanged(2);
-  m_pages[2].SetCheck(1023, 1);
+  m_pages[2].SetCheck(llc2_control::kLlcEnabled, 1);
   m_book.TabChanging(2);
   EXPECT_EQ(m_book.CurrentPage(), 2);
   EXPECT_EQ(m_model.HeldValue(Setting::NetLLC), 1);
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SheetOkTest,
 TEST_F(SheetBookkeepingTest, ChangesOnAnEarlierPageGiveOneNoticeOnThePageShown) {
   Start();
   SwitchTo(1);
-  m_pages[1].SetControlText(1017, "50");
+  m_pages[1].SetControlText(frap_snmp_control::kFullPoll, "50");
   SwitchTo(3);
   EXPECT_FALSE(m_book.PageOk(0));
   EXPECT_FALSE(m_book.PageOk(1));
@@ -187,7 +188,8 @@ TEST_F(SheetBookkeepingTest, SaveChangesYesWritesOnlyWhenSomethingChanged) {
   m_book.SaveChangesAnswered(true);
   EXPECT_TRUE(Writes().empty());
 
-  m_pages[0].SetControlText(1003, "12");  // still in its field: Yes collects it
+  m_pages[0].SetControlText(frad_snmp_control::kQueryTimeout,
+                            "12");  // still in its field: Yes collects it
   m_book.SaveChangesAnswered(true);
   EXPECT_EQ(Writes().size(), 29u);
   EXPECT_EQ(m_store.Value("SNMP", "QueryTimeOut"), 12);
@@ -196,7 +198,7 @@ TEST_F(SheetBookkeepingTest, SaveChangesYesWritesOnlyWhenSomethingChanged) {
 TEST_F(SheetBookkeepingTest, SaveChangesNoNeitherCollectsNorWrites) {
   Start();
   m_store.m_requests.clear();
-  m_pages[0].SetControlText(1003, "12");
+  m_pages[0].SetControlText(frad_snmp_control::kQueryTimeout, "12");
   m_book.SaveChangesAnswered(false);
   EXPECT_TRUE(m_store.m_requests.empty());
   EXPECT_FALSE(m_model.Modified());

@@ -30,6 +30,7 @@
 #include "platform/testing/recorded_message_boxes.h"
 #include "runtime/nm_client.h"
 #include "runtime/testing/scripted_peer.h"
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/recorded_request.h"
 #include "settings_editor/gui/testing/editor_daemons.h"
@@ -143,16 +144,17 @@ TEST_F(CustomizationSheetTest, StartsWithItsCaptionTabsButtonsAndOnlyTheStartPag
   EXPECT_EQ(buttons, (QStringList{"OK", "Cancel", "Help"}));
   EXPECT_TRUE(SheetButton("1")->isDefault());
 
-  EXPECT_EQ(Field(0, 1001)->text(), "300");
-  EXPECT_EQ(Field(0, 1003)->text(), "6");
-  EXPECT_EQ(m_sheet->focusWidget(), Field(0, 1013)) << "the keyboard starts in the first control";
+  EXPECT_EQ(Field(0, frad_snmp_control::kPollInterval)->text(), "300");
+  EXPECT_EQ(Field(0, frad_snmp_control::kQueryTimeout)->text(), "6");
+  EXPECT_EQ(m_sheet->focusWidget(), Field(0, frad_snmp_control::kCommunityFirst))
+      << "the keyboard starts in the first control";
   for (int page = 1; page < 6; ++page) {
     EXPECT_FALSE(m_sheet->Page(page)->HasControls()) << page;
     EXPECT_TRUE(m_sheet->Page(page)->findChildren<QWidget*>().isEmpty()) << page;
   }
   ClickTab(3);
   EXPECT_TRUE(m_sheet->Page(3)->HasControls());
-  EXPECT_EQ(Field(3, 1061)->text(), "100");
+  EXPECT_EQ(Field(3, connect_control::kOutstandingRequests)->text(), "100");
   EXPECT_FALSE(m_sheet->Page(2)->HasControls());
   EXPECT_TRUE(m_boxes.Boxes().empty());
   // The editor is registered with ktpmd as program 4.
@@ -197,7 +199,7 @@ TEST_F(CustomizationSheetTest, StartReadsTheLogLevelStartsAnEmptyLogAndLoadsInOr
 TEST_F(CustomizationSheetTest, OkAtOnceShowsNoNoticeAndWritesNothing) {
   StartDaemons("[SNMP]\nPollInterval=300\n");
   OpenSheet();
-  QTest::keyClick(Field(0, 1001), Qt::Key_Return);
+  QTest::keyClick(Field(0, frad_snmp_control::kPollInterval), Qt::Key_Return);
   ASSERT_EQ(m_result, QDialog::Accepted);
   SaveIfAccepted();
   EXPECT_TRUE(m_boxes.Boxes().empty());
@@ -209,9 +211,9 @@ TEST_F(CustomizationSheetTest, ChangesOnPage1ThenOkOnPage3NoticeOnceAndWriteAfte
   StartDaemons();
   OpenSheet();
   ClickTab(1);
-  Type(1, 1017, "50");
+  Type(1, frap_snmp_control::kFullPoll, "50");
   ClickTab(3);
-  Type(3, 1061, "999");
+  Type(3, connect_control::kOutstandingRequests, "999");
   SheetButton("1")->click();
   ASSERT_EQ(m_result, QDialog::Accepted);
   ASSERT_EQ(m_boxes.Boxes().size(), 1u);
@@ -230,8 +232,8 @@ TEST_F(CustomizationSheetTest, ChangesOnPage1ThenOkOnPage3NoticeOnceAndWriteAfte
 TEST_F(CustomizationSheetTest, ValueStillInItsFieldAtReturnIsSavedAsTypedWithoutClamp) {
   StartDaemons();
   OpenSheet();
-  Type(0, 1001, "9999");
-  QTest::keyClick(Field(0, 1001), Qt::Key_Return);
+  Type(0, frad_snmp_control::kPollInterval, "9999");
+  QTest::keyClick(Field(0, frad_snmp_control::kPollInterval), Qt::Key_Return);
   ASSERT_EQ(m_result, QDialog::Accepted);
   SaveIfAccepted();
   EXPECT_EQ(m_daemons.StoredInt("SNMP", "PollInterval"), 9999);
@@ -241,13 +243,13 @@ TEST_F(CustomizationSheetTest, PageLeftAndShownAgainKeepsItsEdits) {
   StartDaemons("[SNMP]\nFrapRetry=8\n");
   OpenSheet();
   ClickTab(1);
-  EXPECT_EQ(Field(1, 1021)->text(), "8");
-  Type(1, 1021, "12");
+  EXPECT_EQ(Field(1, frap_snmp_control::kQueryRetries)->text(), "8");
+  Type(1, frap_snmp_control::kQueryRetries, "12");
   ClickTab(2);
   ClickTab(1);
-  EXPECT_EQ(Field(1, 1021)->text(), "12");
+  EXPECT_EQ(Field(1, frap_snmp_control::kQueryRetries)->text(), "12");
   ClickTab(0);
-  EXPECT_EQ(Field(0, 1001)->text(), "60");
+  EXPECT_EQ(Field(0, frad_snmp_control::kPollInterval)->text(), "60");
 }
 
 TEST_F(CustomizationSheetTest, ControlTabAndControlPageKeysChangePagesWhereverTheFocusIs) {
@@ -260,9 +262,10 @@ TEST_F(CustomizationSheetTest, ControlTabAndControlPageKeysChangePagesWhereverTh
     return m_sheet->Tabs()->currentIndex();
   };
   ASSERT_EQ(press(cancel, Qt::Key_Tab, Qt::ControlModifier), 1);
-  EXPECT_EQ(Field(1, 1017)->text(), "10") << "filled at its first showing";
-  EXPECT_EQ(press(Field(1, 1017), Qt::Key_PageDown, Qt::ControlModifier), 2);
-  EXPECT_EQ(press(Button(2, 1023), Qt::Key_PageUp, Qt::ControlModifier), 1);
+  EXPECT_EQ(Field(1, frap_snmp_control::kFullPoll)->text(), "10") << "filled at its first showing";
+  EXPECT_EQ(press(Field(1, frap_snmp_control::kFullPoll), Qt::Key_PageDown, Qt::ControlModifier),
+            2);
+  EXPECT_EQ(press(Button(2, llc2_control::kLlcEnabled), Qt::Key_PageUp, Qt::ControlModifier), 1);
   EXPECT_EQ(press(cancel, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier), 0);
   EXPECT_EQ(press(cancel, Qt::Key_PageUp, Qt::ControlModifier), 5) << "the pages wrap";
   EXPECT_EQ(press(SheetButton("1"), Qt::Key_PageDown, Qt::ControlModifier), 0);
@@ -296,7 +299,7 @@ TEST_P(CustomizationCancelTest, CancelAsksSaveChangesAndSavesOnYesWhileTheSheetI
     shownWhileAsked = m_sheet->isVisible();
     return c.answer;
   });
-  if (c.edit) Type(0, 1003, "12");
+  if (c.edit) Type(0, frad_snmp_control::kQueryTimeout, "12");
   SheetButton("2")->click();
   platform::SetMessageBoxPresenter({});
 
@@ -331,10 +334,10 @@ TEST_P(CustomizationCloseTest, EveryWayOfClosingAsksSaveChanges) {
   StartDaemons();
   OpenSheet();
   m_boxes.AddAnswers({platform::kAnswerYes});
-  Type(0, 1005, "4");
+  Type(0, frad_snmp_control::kQueryRetries, "4");
   switch (GetParam()) {
     case CloseWay::Escape:
-      QTest::keyClick(Field(0, 1005), Qt::Key_Escape);
+      QTest::keyClick(Field(0, frad_snmp_control::kQueryRetries), Qt::Key_Escape);
       break;
     case CloseWay::CloseBox:
       m_sheet->close();
@@ -380,9 +383,9 @@ TEST_F(CustomizationSheetTest, ActivateEventRestoresTheMinimisedSheet) {
 TEST_F(CustomizationSheetTest, EventsAfterTheSheetClosedThroughOkAskNothingAndShowNothing) {
   StartDaemons();
   OpenSheet();
-  Type(0, 1001, "90");
+  Type(0, frad_snmp_control::kPollInterval, "90");
   m_sheet->showMinimized();
-  QTest::keyClick(Field(0, 1001), Qt::Key_Return);
+  QTest::keyClick(Field(0, frad_snmp_control::kPollInterval), Qt::Key_Return);
   ASSERT_EQ(m_result, QDialog::Accepted);
   m_boxes.Clear();
   m_boxes.AddAnswers({platform::kAnswerYes});
@@ -409,7 +412,7 @@ TEST_F(CustomizationSheetTest, HelpOpensThePagesDocumentWithTheHelpViewer) {
 
   // F1 is the help of the page shown.
   ClickTab(0);
-  QTest::keyClick(Field(0, 1001), Qt::Key_F1);
+  QTest::keyClick(Field(0, frad_snmp_control::kPollInterval), Qt::Key_F1);
   ASSERT_TRUE(QTest::qWaitFor([this] { return m_daemons.HelpViewerStarts().size() == 2; }));
   EXPECT_EQ(m_daemons.HelpViewerStarts()[1], help + "FradSNMP.htm");
   EXPECT_TRUE(m_boxes.Boxes().empty());
@@ -421,8 +424,8 @@ TEST_F(CustomizationSheetTest, UnreachableNetworkManagerGivesOneBoxPerRequestAnd
   ASSERT_EQ(m_boxes.Boxes().size(), 30u);
   for (const MessageBoxRequest& box : m_boxes.Boxes())
     ExpectBox(box, "Nm Error: error = 1", platform::kBoxOk, SheetOwner());
-  EXPECT_EQ(Field(0, 1001)->text(), "60");
-  EXPECT_EQ(Field(0, 1005)->text(), "3");
+  EXPECT_EQ(Field(0, frad_snmp_control::kPollInterval)->text(), "60");
+  EXPECT_EQ(Field(0, frad_snmp_control::kQueryRetries)->text(), "3");
   // The failure of the log-level read comes before the log exists; the other 29 are logged.
   const std::string failure = "[0-9:]{8} \\| Failed to initialize communication with ktnmd\r\n";
   std::string twentyNine;
@@ -431,8 +434,8 @@ TEST_F(CustomizationSheetTest, UnreachableNetworkManagerGivesOneBoxPerRequestAnd
 
   // The boxes of the save after OK have no owner: the sheet's window is gone.
   m_boxes.Clear();
-  Type(0, 1005, "4");
-  QTest::keyClick(Field(0, 1005), Qt::Key_Return);
+  Type(0, frad_snmp_control::kQueryRetries, "4");
+  QTest::keyClick(Field(0, frad_snmp_control::kQueryRetries), Qt::Key_Return);
   ASSERT_EQ(m_result, QDialog::Accepted);
   ASSERT_EQ(BoxTexts(), std::vector<std::string>{kRestartNotice});
   m_boxes.Clear();

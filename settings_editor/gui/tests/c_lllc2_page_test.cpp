@@ -13,18 +13,27 @@
 
 #include "settings_editor/core/broadcast_selection.h"
 #include "settings_editor/core/llc_enable_rule.h"
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/core/testing/recording_store.h"
 #include "settings_editor/gui/testing/page_fixture.h"
 #include "settings_editor/gui/testing/up_down_buttons.h"
 
 namespace {
 
+namespace llc = llc2_control;
+
 using pages_testing::ClickArrow;
 using pages_testing::ShowActive;
 using pages_testing::StandInSheet;
 
 constexpr int kPage = 2;
-constexpr std::array<int, 7> kSpins = {1035, 1041, 1053, 1038, 1028, 1045, 1008};
+constexpr std::array<int, 7> kSpins = {llc::kMonitorSessionsSpin,
+                                       llc::kConfigurationSessionsSpin,
+                                       llc::kPendingConnectionsSpin,
+                                       llc::kNmsSessionsSpin,
+                                       llc::kLocalTestTimeoutSpin,
+                                       llc::kBroadcastTimeoutSpin,
+                                       llc::kT1Spin};
 
 class CLlLc2Test : public ::testing::Test {
  protected:
@@ -40,12 +49,13 @@ class CLlLc2Test : public ::testing::Test {
   }
   bool Enabled(int id) const { return m_page->Control(id)->isEnabled(); }
   std::array<int, 3> Broadcast() const {
-    return {m_page->Check(1072), m_page->Check(1073), m_page->Check(1074)};
+    return {m_page->Check(llc::kAllRoutes), m_page->Check(llc::kSingleRouteAllReturn),
+            m_page->Check(llc::kSingleRouteSingleReturn)};
   }
   void ExpectLlcControlsEnabled(bool enabled) {
     for (int id : kLlcControls) EXPECT_EQ(Enabled(id), enabled) << id;
     for (int id : kSpins) EXPECT_TRUE(Enabled(id)) << id;
-    EXPECT_TRUE(Enabled(1071));
+    EXPECT_TRUE(Enabled(llc::kAlternateAdapter));
     for (QLabel* label : m_page->findChildren<QLabel*>()) EXPECT_TRUE(label->isEnabled());
   }
 
@@ -79,11 +89,11 @@ TEST_F(CLlLc2Test, ClickingLlcEnabledSwitchesTheElevenControls) {
 
 TEST_F(CLlLc2Test, ASpinStepsItsDisabledFieldAndTheValueIsSaved) {
   Fill();
-  ASSERT_FALSE(Enabled(1034));
-  ClickArrow(m_page->Control(1035), Qt::UpArrow);
-  ClickArrow(m_page->Control(1008), Qt::DownArrow);
-  EXPECT_EQ(m_page->ControlText(1034), "11");
-  EXPECT_EQ(m_page->ControlText(1007), "1");
+  ASSERT_FALSE(Enabled(llc::kMonitorSessions));
+  ClickArrow(m_page->Control(llc::kMonitorSessionsSpin), Qt::UpArrow);
+  ClickArrow(m_page->Control(llc::kT1Spin), Qt::DownArrow);
+  EXPECT_EQ(m_page->ControlText(llc::kMonitorSessions), "11");
+  EXPECT_EQ(m_page->ControlText(llc::kT1), "1");
   m_sheet.m_model.CollectPage(kPage);
   m_sheet.m_model.SaveAllSettings();
   EXPECT_EQ(m_store.Value("NetServe", "MaxSessions1"), 11);
@@ -96,15 +106,15 @@ TEST_F(CLlLc2Test, ARadioClickChecksThatButtonAlone) {
   Fill();
   using States = std::array<int, 3>;
   EXPECT_EQ(Broadcast(), (States{0, 0, 1}));
-  Click(1074);
+  Click(llc::kSingleRouteSingleReturn);
   EXPECT_EQ(Broadcast(), (States{0, 0, 1})) << "the checked button clicked again";
-  Click(1072);
+  Click(llc::kAllRoutes);
   EXPECT_EQ(Broadcast(), (States{1, 0, 0}));
-  Click(1073);
+  Click(llc::kSingleRouteAllReturn);
   EXPECT_EQ(Broadcast(), (States{0, 1, 0}));
   // The space bar clicks the button that has the focus.
-  m_page->Control(1074)->setFocus(Qt::TabFocusReason);
-  QTest::keyClick(m_page->Control(1074), Qt::Key_Space);
+  m_page->Control(llc::kSingleRouteSingleReturn)->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(m_page->Control(llc::kSingleRouteSingleReturn), Qt::Key_Space);
   EXPECT_EQ(Broadcast(), (States{0, 0, 1}));
 
   m_sheet.m_model.CollectPage(kPage);
@@ -119,10 +129,10 @@ TEST_F(CLlLc2Test, NoButtonIsCheckedForAStoredValueOutsideTheChoiceUntilAClick) 
   using States = std::array<int, 3>;
   EXPECT_EQ(Broadcast(), (States{0, 0, 0}));
   // Set by the program, two buttons may stand checked together.
-  m_page->SetCheck(1072, 1);
-  m_page->SetCheck(1074, 1);
+  m_page->SetCheck(llc::kAllRoutes, 1);
+  m_page->SetCheck(llc::kSingleRouteSingleReturn, 1);
   EXPECT_EQ(Broadcast(), (States{1, 0, 1}));
-  Click(1073);
+  Click(llc::kSingleRouteAllReturn);
   EXPECT_EQ(Broadcast(), (States{0, 1, 0}));
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/core/testing/recording_store.h"
 #include "settings_editor/gui/settings_pages.h"
 #include "settings_editor/gui/testing/page_fixture.h"
@@ -63,18 +64,19 @@ TEST_F(FieldClampTest, LeavingAFieldClampsItsNumberToTheRange) {
     const char* typed;
     const char* shown;
   } cases[] = {
-      {0, 1001, "0", "5"},               // Poll Interval, 5 .. 7200
-      {0, 1003, "12345", "60"},          // Status Query Timeout, 6 .. 60
-      {1, 1010, "abc", "1"},             // the delay is not digits only
-      {0, 1005, "", "1"},                // empty: the minimum
-      {1, 1021, "1234567890", "32767"},  // only nine digits are read
-      {4, 1064, "007", "007"},           // Number of Retries, 1 .. 256: kept as typed
-      {0, 1005, "007", "5"},             // Number of Query Retries is 1 .. 5
-      {2, 1007, "12abc", "12abc"},       // T1: trailing letters kept in range
-      {1, 1010, " 3", " 3"},
-      {3, 1054, "9", "10"},  // Unsuccessful Connection Retry Timer, 10 .. 60
-      {3, 1057, "601", "600"},
-      {0, 1001, "4a2", "42"},  // a digits-only field takes no letters
+      {0, frad_snmp_control::kPollInterval, "0", "5"},       // Poll Interval, 5 .. 7200
+      {0, frad_snmp_control::kQueryTimeout, "12345", "60"},  // Status Query Timeout, 6 .. 60
+      {1, frap_snmp_control::kGroupDelay, "abc", "1"},       // the delay is not digits only
+      {0, frad_snmp_control::kQueryRetries, "", "1"},        // empty: the minimum
+      {1, frap_snmp_control::kQueryRetries, "1234567890", "32767"},  // only nine digits are read
+      {4, scheduler_control::kRetries, "007", "007"},  // Number of Retries, 1 .. 256: kept as typed
+      {0, frad_snmp_control::kQueryRetries, "007", "5"},  // Number of Query Retries is 1 .. 5
+      {2, llc2_control::kT1, "12abc", "12abc"},           // T1: trailing letters kept in range
+      {1, frap_snmp_control::kGroupDelay, " 3", " 3"},
+      {3, connect_control::kRetryTimer, "9",
+       "10"},  // Unsuccessful Connection Retry Timer, 10 .. 60
+      {3, connect_control::kMaxRetryTimer, "601", "600"},
+      {0, frad_snmp_control::kPollInterval, "4a2", "42"},  // a digits-only field takes no letters
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " into " + std::to_string(c.field));
@@ -86,10 +88,10 @@ TEST_F(FieldClampTest, LeavingAFieldClampsItsNumberToTheRange) {
 
 TEST_F(FieldClampTest, AKeptTextIsSavedAsAtoiReadsIt) {
   CPropertyPage& page = Page(4);
-  TypeAndLeave(1064, "007");
+  TypeAndLeave(scheduler_control::kRetries, "007");
   m_sheet.m_model.CollectPage(4);
   m_sheet.m_model.SaveAllSettings();
-  EXPECT_EQ(page.ControlText(1064), "007");
+  EXPECT_EQ(page.ControlText(scheduler_control::kRetries), "007");
   EXPECT_EQ(m_store.Value("AutoInstall", "Retries"), 7);
 }
 
@@ -99,13 +101,13 @@ TEST_F(FieldClampTest, LeavingThePageForAnotherOneLeavesTheField) {
   tabs.addTab(&page, page.TabTitle());
   tabs.addTab(new QLineEdit, QStringLiteral("other"));
   ASSERT_TRUE(ShowActive(tabs));
-  QLineEdit* field = Field(1001);
+  QLineEdit* field = Field(frad_snmp_control::kPollInterval);
   field->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
   field->selectAll();
   QTest::keyClicks(field, "1");
   tabs.setCurrentIndex(1);
-  EXPECT_EQ(page.ControlText(1001), "5");
+  EXPECT_EQ(page.ControlText(frad_snmp_control::kPollInterval), "5");
   tabs.removeTab(0);
   page.setParent(nullptr);
 }
@@ -113,11 +115,11 @@ TEST_F(FieldClampTest, LeavingThePageForAnotherOneLeavesTheField) {
 TEST_F(FieldClampTest, OnlyTheOperatorLeavingTheFieldClampsIt) {
   CPropertyPage& page = Page(0);
   // Set by the program: no clamp.
-  page.SetControlText(1001, "0");
-  EXPECT_EQ(page.ControlText(1001), "0");
+  page.SetControlText(frad_snmp_control::kPollInterval, "0");
+  EXPECT_EQ(page.ControlText(frad_snmp_control::kPollInterval), "0");
 
   // Typed but never left: collected and saved as typed.
-  QLineEdit* field = Field(1003);
+  QLineEdit* field = Field(frad_snmp_control::kQueryTimeout);
   field->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }));
   field->selectAll();

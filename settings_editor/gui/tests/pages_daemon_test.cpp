@@ -14,6 +14,7 @@
 
 #include "runtime/nm_client.h"
 #include "settings_editor/core/nm_settings_store.h"
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/gui/settings_pages.h"
 #include "settings_editor/gui/testing/editor_daemons.h"
 #include "settings_editor/gui/testing/page_fixture.h"
@@ -81,29 +82,29 @@ class PagesDaemonTest : public ::testing::Test {
 };
 
 TEST_F(PagesDaemonTest, TheControlsShowWhatKtnmdHoldsAndTheOperatorsWorkIsStored) {
-  EXPECT_EQ(m_pages[0]->ControlText(1001), "300");
-  EXPECT_EQ(m_pages[1]->ControlText(1010), "2500");
-  EXPECT_EQ(m_pages[2]->Check(1023), 0);
-  EXPECT_FALSE(m_pages[2]->Control(1034)->isEnabled());
-  EXPECT_EQ(m_pages[2]->Check(1074), 1);
-  EXPECT_EQ(m_pages[4]->ControlText(1064), "3");
-  EXPECT_EQ(m_pages[5]->Check(1014), 0);
-  EXPECT_EQ(m_pages[5]->Check(1016), 1);
+  EXPECT_EQ(m_pages[0]->ControlText(frad_snmp_control::kPollInterval), "300");
+  EXPECT_EQ(m_pages[1]->ControlText(frap_snmp_control::kGroupDelay), "2500");
+  EXPECT_EQ(m_pages[2]->Check(llc2_control::kLlcEnabled), 0);
+  EXPECT_FALSE(m_pages[2]->Control(llc2_control::kMonitorSessions)->isEnabled());
+  EXPECT_EQ(m_pages[2]->Check(llc2_control::kSingleRouteSingleReturn), 1);
+  EXPECT_EQ(m_pages[4]->ControlText(scheduler_control::kRetries), "3");
+  EXPECT_EQ(m_pages[5]->Check(misc_control::kLogAlarms), 0);
+  EXPECT_EQ(m_pages[5]->Check(misc_control::kBootpServer), 1);
 
-  TypeAndLeave(0, 1001, "0");
-  TypeAndLeave(1, 1010, "99999");
-  TypeAndLeave(4, 1064, "007");
+  TypeAndLeave(0, frad_snmp_control::kPollInterval, "0");
+  TypeAndLeave(1, frap_snmp_control::kGroupDelay, "99999");
+  TypeAndLeave(4, scheduler_control::kRetries, "007");
   ASSERT_TRUE(ShowActive(*m_pages[2]));
-  ClickArrow(m_pages[2]->Control(1035), Qt::UpArrow);
-  Click(2, 1071);
-  Click(2, 1023);
-  Click(2, 1072);
+  ClickArrow(m_pages[2]->Control(llc2_control::kMonitorSessionsSpin), Qt::UpArrow);
+  Click(2, llc2_control::kAlternateAdapter);
+  Click(2, llc2_control::kLlcEnabled);
+  Click(2, llc2_control::kAllRoutes);
   ASSERT_TRUE(ShowActive(*m_pages[5]));
-  Click(5, 1016);
-  EXPECT_EQ(m_pages[0]->ControlText(1001), "5");
-  EXPECT_EQ(m_pages[1]->ControlText(1010), "32767");
-  EXPECT_EQ(m_pages[4]->ControlText(1064), "007");
-  EXPECT_EQ(m_pages[2]->ControlText(1034), "11");
+  Click(5, misc_control::kBootpServer);
+  EXPECT_EQ(m_pages[0]->ControlText(frad_snmp_control::kPollInterval), "5");
+  EXPECT_EQ(m_pages[1]->ControlText(frap_snmp_control::kGroupDelay), "32767");
+  EXPECT_EQ(m_pages[4]->ControlText(scheduler_control::kRetries), "007");
+  EXPECT_EQ(m_pages[2]->ControlText(llc2_control::kMonitorSessions), "11");
 
   for (int number = 0; number < kPageCount; ++number) m_sheet.m_model.CollectPage(number);
   ASSERT_TRUE(m_sheet.m_model.Modified());

@@ -180,6 +180,7 @@ TEST_F(PellaroAccessibilityTest, ArrowKeysMoveWithinTheBroadcastButtons) {
   EXPECT_TRUE(second->hasFocus());
   EXPECT_TRUE(qobject_cast<QRadioButton*>(second)->isChecked());
   EXPECT_FALSE(qobject_cast<QRadioButton*>(first)->isChecked());
+  platform::WriteScreenshotIfAsked(m_sheet.get(), "pellaro-accessibility", "llc2-keyboard");
   QTest::keyClick(second, Qt::Key_Down);
   QWidget* third = Control(2, llc2_control::kSingleRouteSingleReturn);
   EXPECT_TRUE(third->hasFocus());

@@ -20,10 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/screenshot.h"
+#include "platform/qt/template_control.h"
 #include "platform/testing/recorded_message_boxes.h"
 #include "settings_editor/core/page_table.h"
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/core/template_text.h"
 #include "settings_editor/core/testing/recording_store.h"
 #include "settings_editor/gui/testing/page_fixture.h"
@@ -95,13 +98,13 @@ TEST_F(PropertyPageTest, ControlsAreMadeOnTheFirstShowingOnly) {
     EXPECT_TRUE(page->findChildren<QWidget*>().isEmpty()) << page->metaObject()->className();
   }
   // Until then the model finds nothing to fill and nothing to collect.
-  m_pages[0]->SetControlText(1001, "60");
-  EXPECT_EQ(m_pages[0]->ControlText(1001), "");
+  m_pages[0]->SetControlText(frad_snmp_control::kPollInterval, "60");
+  EXPECT_EQ(m_pages[0]->ControlText(frad_snmp_control::kPollInterval), "");
 
   CPropertyPage& page = Shown(3);
   EXPECT_TRUE(page.HasControls());
-  ASSERT_NE(page.Control(1050), nullptr);
-  EXPECT_TRUE(page.Control(1050)->isVisible());
+  ASSERT_NE(page.Control(connect_control::kLongThreshold), nullptr);
+  EXPECT_TRUE(page.Control(connect_control::kLongThreshold)->isVisible());
   const QList<QWidget*> made = page.findChildren<QWidget*>();
   page.hide();
   page.show();
@@ -111,8 +114,12 @@ TEST_F(PropertyPageTest, ControlsAreMadeOnTheFirstShowingOnly) {
 }
 
 TEST_F(PropertyPageTest, EveryCatalogueRowHasItsControlsAndItsCaption) {
-  const std::set<int> digitsOnly = {1001, 1003, 1017, 1019, 1021};
-  const std::set<int> spinsWithoutArrowKeys = {1002, 1004};
+  const std::set<int> digitsOnly = {frad_snmp_control::kPollInterval,
+                                    frad_snmp_control::kQueryTimeout, frap_snmp_control::kFullPoll,
+                                    frap_snmp_control::kQueryTimeout,
+                                    frap_snmp_control::kQueryRetries};
+  const std::set<int> spinsWithoutArrowKeys = {frad_snmp_control::kPollIntervalSpin,
+                                               frad_snmp_control::kQueryTimeoutSpin};
   for (CPropertyPage* page : m_pages) page->EnsureControlsCreated();
   for (const SettingRow& row : kCatalogue) {
     const CPropertyPage& page = *m_pages[row.page];
@@ -163,20 +170,32 @@ TEST_F(PropertyPageTest, EveryCatalogueRowHasItsControlsAndItsCaption) {
     EXPECT_TRUE(Shows(*m_pages[2], text)) << text;
   }
   EXPECT_TRUE(ShowsExactly(*m_pages[1], "Installation & Retrieval Query Retries "));
-  EXPECT_EQ(qobject_cast<QLabel*>(m_pages[2]->Control(1047))->alignment() & Qt::AlignHCenter,
+  EXPECT_EQ(qobject_cast<QLabel*>(m_pages[2]->Control(llc2_control::kBroadcastTimeoutCaption))
+                    ->alignment() &
+                Qt::AlignHCenter,
             Qt::AlignHCenter);
-  EXPECT_NE(qobject_cast<QGroupBox*>(m_pages[2]->Control(1000)), nullptr);
+  EXPECT_NE(qobject_cast<QGroupBox*>(m_pages[2]->Control(llc2_control::kPageFrame)), nullptr);
 }
 
 TEST_F(PropertyPageTest, TheTabOrderIsTheTemplateOrder) {
   // The controls that take the focus, in template order.
   const std::array<std::vector<int>, kPageCount> order = {{
-      {1013, 1014, 1001, 1003, 1005, 1010},
-      {1017, 1019, 1021, 1010},
-      {1023, 1071, 1034, 1040, 1052, 1037, 1024, 1027, 1072, 1044, 1073, 1007, 1074},
-      {1050, 1054, 1057, 1061},
-      {1061, 1064, 1067},
-      {1012, 1014, 1016},
+      {frad_snmp_control::kCommunityFirst, frad_snmp_control::kCommunitySecond,
+       frad_snmp_control::kPollInterval, frad_snmp_control::kQueryTimeout,
+       frad_snmp_control::kQueryRetries, frad_snmp_control::kConsolidatedStatus},
+      {frap_snmp_control::kFullPoll, frap_snmp_control::kQueryTimeout,
+       frap_snmp_control::kQueryRetries, frap_snmp_control::kGroupDelay},
+      {llc2_control::kLlcEnabled, llc2_control::kAlternateAdapter, llc2_control::kMonitorSessions,
+       llc2_control::kConfigurationSessions, llc2_control::kPendingConnections,
+       llc2_control::kNmsSessions, llc2_control::kSendLocalTest, llc2_control::kLocalTestTimeout,
+       llc2_control::kAllRoutes, llc2_control::kBroadcastTimeout,
+       llc2_control::kSingleRouteAllReturn, llc2_control::kT1,
+       llc2_control::kSingleRouteSingleReturn},
+      {connect_control::kLongThreshold, connect_control::kRetryTimer,
+       connect_control::kMaxRetryTimer, connect_control::kOutstandingRequests},
+      {scheduler_control::kConcurrentInstallations, scheduler_control::kRetries,
+       scheduler_control::kRetryDelay},
+      {misc_control::kNauNames, misc_control::kLogAlarms, misc_control::kBootpServer},
   }};
   for (int number = 0; number < kPageCount; ++number) {
     CPropertyPage& page = Shown(number);
@@ -230,6 +249,31 @@ TEST_F(PropertyPageTest, NothingOverlapsLeavesThePageOrCutsACaption) {
   }
 }
 
+TEST_F(PropertyPageTest, EveryControlStandsWhereItsTemplateRowPutsIt) {
+  for (int number = 0; number < kPageCount; ++number) {
+    CPropertyPage& page = Shown(number);
+    const platform::DialogTemplate& dialog = kPageTemplates[number];
+    const platform::DialogBaseUnits units = platform::MeasureDialogBaseUnits(page.font());
+    EXPECT_EQ(page.sizeHint(), platform::TemplatePixelSize(units, dialog));
+    for (std::size_t row = 0; row < dialog.controls.size(); ++row) {
+      const platform::DialogControl& control = dialog.controls[row];
+      if (control.id == platform::kNoControlId || control.rect.Empty()) continue;
+      const QWidget* widget = page.Control(control.id);
+      ASSERT_NE(widget, nullptr) << control.id;
+      QRect placed = widget->geometry();
+      // A field with a spin control shares its rectangle with it.
+      const bool spinFollows = row + 1 < dialog.controls.size() &&
+                               dialog.controls[row + 1].kind == platform::ControlKind::Spin;
+      if (spinFollows)
+        placed = placed.united(page.Control(dialog.controls[row + 1].id)->geometry());
+      EXPECT_EQ(placed, platform::DialogRectToPixels(units, control.rect.x, control.rect.y,
+                                                     control.rect.width, control.rect.height))
+          << page.metaObject()->className() << " " << control.id;
+    }
+    page.hide();
+  }
+}
+
 TEST_F(PropertyPageTest, ASpinSitsAtItsFieldsRightEdge) {
   CPropertyPage& page = Shown(0);
   for (const SettingRow& row : PageRows(0)) {
@@ -257,7 +301,7 @@ TEST_F(PropertyPageTest, OkShowsTheRestartNoticeOnceOnTheCurrentPageOnly) {
   for (int number : {0, 1, 3}) m_pages[number]->OnOK();
   EXPECT_TRUE(boxes.Boxes().empty()) << "nothing changed";
 
-  m_pages[3]->SetControlText(1050, "9");
+  m_pages[3]->SetControlText(connect_control::kLongThreshold, "9");
   for (int number : {0, 1, 3}) m_pages[number]->OnOK();
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].text,
@@ -279,7 +323,7 @@ TEST_F(PropertyPageTest, CancelAsksOnTheFirstPageAndYesSavesWhatChanged) {
 
   {
     RecordedMessageBoxes boxes({platform::kAnswerNo});
-    m_pages[5]->SetCheck(1016, 0);
+    m_pages[5]->SetCheck(misc_control::kBootpServer, 0);
     for (int number : {0, 5}) m_pages[number]->OnCancel();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Save Changes?");

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/core/testing/recording_store.h"
 #include "settings_editor/gui/c_fradsnmp_page.h"
 #include "settings_editor/gui/testing/page_fixture.h"
@@ -46,7 +47,8 @@ TEST_F(UpDownControlTest, FillingSetsTheRangesOfTheCatalogue) {
 }
 
 TEST_F(UpDownControlTest, AnArrowStepsFromTheFieldsText) {
-  QWidget* spin = m_page->Control(1006);  // Number of Query Retries, 1 .. 5
+  QWidget* spin =
+      m_page->Control(frad_snmp_control::kQueryRetriesSpin);  // Number of Query Retries, 1 .. 5
   const struct {
     const char* text;
     Qt::ArrowType arrow;
@@ -62,13 +64,13 @@ TEST_F(UpDownControlTest, AnArrowStepsFromTheFieldsText) {
       {"x", Qt::UpArrow, "4"},
   };
   for (const auto& c : cases) {
-    m_page->SetControlText(1005, c.text);
+    m_page->SetControlText(frad_snmp_control::kQueryRetries, c.text);
     ClickArrow(spin, c.arrow);
-    EXPECT_EQ(m_page->ControlText(1005), c.after) << c.text;
+    EXPECT_EQ(m_page->ControlText(frad_snmp_control::kQueryRetries), c.after) << c.text;
   }
-  m_page->SetControlText(1001, "7000");
-  ClickArrow(m_page->Control(1002), Qt::UpArrow);
-  EXPECT_EQ(m_page->ControlText(1001), "7001");
+  m_page->SetControlText(frad_snmp_control::kPollInterval, "7000");
+  ClickArrow(m_page->Control(frad_snmp_control::kPollIntervalSpin), Qt::UpArrow);
+  EXPECT_EQ(m_page->ControlText(frad_snmp_control::kPollInterval), "7001");
 }
 
 TEST_F(UpDownControlTest, ArrowKeysStepAllButTheFirstTwoFields) {
@@ -78,10 +80,10 @@ TEST_F(UpDownControlTest, ArrowKeysStepAllButTheFirstTwoFields) {
     int key;
     const char* after;
   } cases[] = {
-      {1005, "3", Qt::Key_Up, "4"},
-      {1005, "3", Qt::Key_Down, "2"},
-      {1001, "60", Qt::Key_Up, "60"},
-      {1003, "10", Qt::Key_Down, "10"},
+      {frad_snmp_control::kQueryRetries, "3", Qt::Key_Up, "4"},
+      {frad_snmp_control::kQueryRetries, "3", Qt::Key_Down, "2"},
+      {frad_snmp_control::kPollInterval, "60", Qt::Key_Up, "60"},
+      {frad_snmp_control::kQueryTimeout, "10", Qt::Key_Down, "10"},
   };
   for (const auto& c : cases) {
     auto* field = qobject_cast<QLineEdit*>(m_page->Control(c.field));
@@ -94,7 +96,7 @@ TEST_F(UpDownControlTest, ArrowKeysStepAllButTheFirstTwoFields) {
 }
 
 TEST_F(UpDownControlTest, AStepIsTakenWhenThePageIsCollected) {
-  ClickArrow(m_page->Control(1002), Qt::DownArrow);
+  ClickArrow(m_page->Control(frad_snmp_control::kPollIntervalSpin), Qt::DownArrow);
   m_sheet.m_model.CollectPage(0);
   EXPECT_TRUE(m_sheet.m_model.Modified());
   m_sheet.m_model.SaveAllSettings();

@@ -17,6 +17,7 @@
 #include "runtime/testing/scripted_peer.h"
 #include "settings_editor/core/customization_model.h"
 #include "settings_editor/core/nm_settings_store.h"
+#include "settings_editor/core/page_templates.h"
 #include "settings_editor/core/testing/expected_requests.h"
 #include "settings_editor/core/testing/fake_settings_page.h"
 #include "settings_editor/core/testing/recorded_request.h"
@@ -95,15 +96,15 @@ TEST_F(CustomizationModelDaemonTest, LoadShowsWhatKtnmdHoldsAndSaveStoresEveryRo
       EXPECT_TRUE(m_model.ReadFromStore(row.setting)) << row.key;
     }
   }
-  EXPECT_EQ(m_pages[0].ControlText(1001), "300");
-  EXPECT_EQ(m_pages[1].ControlText(1019), "4500");
-  EXPECT_EQ(m_pages[1].ControlText(1017), "10");
-  EXPECT_EQ(m_pages[2].Check(1023), 1);
-  EXPECT_EQ(m_pages[2].Check(1074), 1);
-  EXPECT_EQ(m_pages[2].Check(1072), 0);
-  EXPECT_EQ(m_pages[5].Check(1014), 0);
+  EXPECT_EQ(m_pages[0].ControlText(frad_snmp_control::kPollInterval), "300");
+  EXPECT_EQ(m_pages[1].ControlText(frap_snmp_control::kQueryTimeout), "4500");
+  EXPECT_EQ(m_pages[1].ControlText(frap_snmp_control::kFullPoll), "10");
+  EXPECT_EQ(m_pages[2].Check(llc2_control::kLlcEnabled), 1);
+  EXPECT_EQ(m_pages[2].Check(llc2_control::kSingleRouteSingleReturn), 1);
+  EXPECT_EQ(m_pages[2].Check(llc2_control::kAllRoutes), 0);
+  EXPECT_EQ(m_pages[5].Check(misc_control::kLogAlarms), 0);
 
-  m_pages[0].SetControlText(1005, "007");
+  m_pages[0].SetControlText(frad_snmp_control::kQueryRetries, "007");
   CollectAll();
   ASSERT_TRUE(m_model.Modified());
   m_model.SaveAllSettings();
@@ -131,16 +132,16 @@ TEST_F(CustomizationModelDaemonTest, UnreachableGivesTwentyNineDefaultsAndReport
       EXPECT_EQ(m_pages[row.page].Check(row.controls[0]), row.defaultValue) << row.key;
     }
   }
-  EXPECT_EQ(m_pages[2].Check(1072), 1);
+  EXPECT_EQ(m_pages[2].Check(llc2_control::kAllRoutes), 1);
 }
 
 TEST_F(CustomizationModelDaemonTest, UnreachableAtLoadReachableAtSaveKeepsWhatKtnmdHolds) {
   LoadAndShowAll();
   ASSERT_EQ(m_errors.m_codes.size(), 29u);
   StartDaemon("[SNMP]\nPollInterval=300\nQueryRetry=4\n[NetServe]\nBroadcastType=2\n");
-  m_pages[0].SetControlText(1005, "5");
-  m_pages[0].SetControlText(1013, "pub");
-  m_pages[3].SetControlText(1061, "250");
+  m_pages[0].SetControlText(frad_snmp_control::kQueryRetries, "5");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "pub");
+  m_pages[3].SetControlText(connect_control::kOutstandingRequests, "250");
   CollectAll();
   m_model.SaveAllSettings();
   EXPECT_EQ(m_errors.m_codes.size(), 29u);
@@ -159,9 +160,9 @@ TEST_F(CustomizationModelDaemonTest, UnreachableAtLoadReachableAtSaveKeepsWhatKt
 TEST_F(CustomizationModelDaemonTest, CommunityIsStoredScrambledOnlyWhenOneIsHeld) {
   StartDaemon("[NetMgr]\nFradCommunity=earlier\n");
   LoadAndShowAll();
-  m_pages[0].SetControlText(1013, "public");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "public");
   m_model.CollectPage(0);
-  m_pages[0].SetControlText(1013, "");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "");
   m_model.CollectPage(0);
   ASSERT_TRUE(m_model.Modified());
   m_model.SaveAllSettings();
@@ -169,7 +170,7 @@ TEST_F(CustomizationModelDaemonTest, CommunityIsStoredScrambledOnlyWhenOneIsHeld
   NmGetStringSetting("NetMgr", "FradCommunity", "", community, sizeof community - 1);
   EXPECT_STREQ(community, "earlier");
 
-  m_pages[0].SetControlText(1013, "public");
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "public");
   m_model.CollectPage(0);
   m_model.SaveAllSettings();
   NmGetStringSetting("NetMgr", "FradCommunity", "", community, sizeof community - 1);
@@ -219,15 +220,15 @@ TEST_F(CustomizationRequestOrderTest, LoadAndSaveReachTheDaemonInTheirOrder) {
     EXPECT_EQ(reads[i].key, kExpectedLoad[i].key) << i;
     EXPECT_EQ(reads[i].value, kExpectedLoad[i].defaultValue) << kExpectedLoad[i].key;
   }
-  EXPECT_EQ(m_pages[2].Check(1074), 1);
+  EXPECT_EQ(m_pages[2].Check(llc2_control::kSingleRouteSingleReturn), 1);
 
   // Nothing changed: the model stays unmodified, so the sheet writes nothing.
   CollectAll();
   EXPECT_FALSE(m_model.Modified());
 
-  m_pages[0].SetControlText(1013, "ab");
-  m_pages[1].SetControlText(1010, "2500");
-  m_pages[5].SetCheck(1016, 0);
+  m_pages[0].SetControlText(frad_snmp_control::kCommunityFirst, "ab");
+  m_pages[1].SetControlText(frap_snmp_control::kGroupDelay, "2500");
+  m_pages[5].SetCheck(misc_control::kBootpServer, 0);
   CollectAll();
   ASSERT_TRUE(m_model.Modified());
   m_model.SaveAllSettings();
