@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ StartedProcess StartProcess(const std::string& commandLine);
 
 // Whether a started child has ended; reaps it when it has. A child already reaped counts as ended.
 bool ChildHasEnded(pid_t pid);
+
+// The processors this process may run on (at least 1).
+std::size_t UsableProcessors();
 
 // This program's process id.
 pid_t OwnProcessId();
