@@ -38,6 +38,7 @@
 #include "alarm_viewer/core/alarm_read_plan.h"
 #include "alarm_viewer/core/alarm_search.h"
 #include "bench/goal_check.h"
+#include "bench/sample_day.h"
 #include "bench/seconds_since.h"
 #include "platform/file_change_watch.h"
 #include "testing/temp_directory.h"
@@ -72,18 +73,10 @@ class SampleDay {
  private:
   SampleDay() {
     const std::string install = m_directory.Path() + "/";
-    m_path = AlarmLogPath(install, kDefaultBaseName, kMonday);
-    SampleLogOptions options;
-    options.logDirectory = AlarmLogDirectory(install);
-    options.seed = 1;
-    options.year = 2024;
-    options.month = 5;
-    options.day = 6;
-    options.lines = kDayLines;
-    options.onlyWeekday = kMonday;
-    std::vector<SampleDayCounts> days;
     std::string error;
-    if (!WriteSampleLogs(options, days, error) || days.size() != 1) {
+    m_path = bench::WriteSampleDay(AlarmLogDirectory(install), bench::FixedSampleDate(), kDayLines,
+                                   error);
+    if (m_path.empty()) {
       std::fprintf(stderr, "sample day: %s\n", error.c_str());
       std::exit(1);
     }

@@ -27,6 +27,7 @@
 
 #include "bench/goal_check.h"
 #include "bench/quiet_viewer.h"
+#include "bench/sample_day.h"
 #include "bench/seconds_since.h"
 #include "testing/child_process.h"
 #include "testing/daemon_process.h"
@@ -94,17 +95,12 @@ class Installation {
 
 // A normal day of about `bytes` bytes from the sample generator, cut after its last whole line.
 bool WriteNormalDay(const Installation& installation, std::size_t bytes, std::string& error) {
-  SampleLogOptions options;
-  options.logDirectory = installation.Work("sample/");
-  options.year = installation.Today().tm_year + 1900;
-  options.month = installation.Today().tm_mon + 1;
-  options.day = installation.Today().tm_mday;
-  options.lines = static_cast<std::int64_t>(bytes / 40);  // sample lines are longer than this
-  options.onlyWeekday = installation.Today().tm_wday;
-  std::vector<SampleDayCounts> days;
-  if (!WriteSampleLogs(options, days, error)) return false;
-  std::string day = kt_testing::ReadTextFile(days.front().path);
-  std::filesystem::remove(days.front().path);
+  // Sample lines are longer than 40 bytes.
+  const std::string path = bench::WriteSampleDay(installation.Work("sample/"), installation.Today(),
+                                                 static_cast<std::int64_t>(bytes / 40), error);
+  if (path.empty()) return false;
+  std::string day = kt_testing::ReadTextFile(path);
+  std::filesystem::remove(path);
   if (day.size() < bytes) {
     error = "the sample day is shorter than asked";
     return false;

@@ -20,6 +20,7 @@
 #include "alarm_viewer/gui/c_kestrix_viwer.h"
 #include "bench/goal_check.h"
 #include "bench/quiet_viewer.h"
+#include "bench/sample_day.h"
 #include "testing/temp_directory.h"
 #include "tools/sample_logs/alarm_sample_logs.h"
 
@@ -40,16 +41,8 @@ void BM_ResizeGoals(benchmark::State& state) {
   const std::time_t now = std::time(nullptr);
   std::tm today{};
   localtime_r(&now, &today);
-  SampleLogOptions options;
-  options.logDirectory = work.Path() + "/kestrix/";
-  options.year = today.tm_year + 1900;
-  options.month = today.tm_mon + 1;
-  options.day = today.tm_mday;
-  options.lines = kDayLines;
-  options.onlyWeekday = today.tm_wday;
-  std::vector<SampleDayCounts> days;
   std::string error;
-  if (!WriteSampleLogs(options, days, error)) {
+  if (bench::WriteSampleDay(work.Path() + "/kestrix/", today, kDayLines, error).empty()) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -30,6 +30,7 @@
 #include "alarm_viewer/core/alarm_pager.h"
 #include "bench/goal_check.h"
 #include "bench/quiet_viewer.h"
+#include "bench/sample_day.h"
 #include "bench/seconds_since.h"
 #include "testing/child_process.h"
 #include "testing/daemon_process.h"
@@ -98,16 +99,8 @@ class Installation {
     std::tm today{};
     localtime_r(&now, &today);
     m_weekday = today.tm_wday;
-    SampleLogOptions options;
-    options.logDirectory = InstallDirectory() + "kestrix/";
-    options.year = today.tm_year + 1900;
-    options.month = today.tm_mon + 1;
-    options.day = today.tm_mday;
-    options.lines = kDayLines;
-    options.onlyWeekday = m_weekday;
-    std::vector<SampleDayCounts> days;
-    if (!WriteSampleLogs(options, days, error)) return false;
-    m_dayPath = days.front().path;
+    m_dayPath = bench::WriteSampleDay(InstallDirectory() + "kestrix/", today, kDayLines, error);
+    if (m_dayPath.empty()) return false;
 
     for (const char* directory : {"temp", "profile", "tavrin/logs", "shots"}) {
       std::filesystem::create_directories(m_work.File(directory));

@@ -34,6 +34,7 @@
 #include "alarm_viewer/core/alarm_log_read.h"
 #include "bench/goal_check.h"
 #include "bench/quiet_viewer.h"
+#include "bench/sample_day.h"
 #include "bench/seconds_since.h"
 #include "testing/temp_directory.h"
 #include "tools/sample_logs/alarm_sample_logs.h"
@@ -102,18 +103,9 @@ class GeneratedLog {
   // The day the viewer's sample data is made of, with a fixed seed and date so that every run
   // reads the same bytes.
   void WriteSample() const {
-    SampleLogOptions options;
-    options.logDirectory = AlarmLogDirectory(m_installDirectory);
-    options.baseName = kDefaultBaseName;
-    options.seed = 1;
-    options.year = 2024;
-    options.month = 5;
-    options.day = 6;
-    options.lines = m_lineCount;
-    options.onlyWeekday = kMonday;
-    std::vector<SampleDayCounts> days;
     std::string error;
-    if (!WriteSampleLogs(options, days, error) || days.size() != 1 || days.front().path != m_path) {
+    if (bench::WriteSampleDay(AlarmLogDirectory(m_installDirectory), bench::FixedSampleDate(),
+                              m_lineCount, error) != m_path) {
       std::fprintf(stderr, "sample day: %s\n", error.empty() ? m_path.c_str() : error.c_str());
       std::exit(1);
     }
