@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace platform {
@@ -20,6 +21,12 @@ std::string HomeDirectory() {
 }
 
 }  // namespace
+
+std::string HostName() {
+  char host[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(host, sizeof host - 1) != 0) return {};
+  return host;
+}
 
 std::optional<std::string> GetEnvironment(const char* name) {
   const char* value = std::getenv(name);

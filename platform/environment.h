@@ -8,6 +8,9 @@ namespace platform {
 
 std::optional<std::string> GetEnvironment(const char* name);
 
+// This machine's host name; empty when it cannot be read.
+std::string HostName();
+
 // The directory that stands in for the Windows directory, where "drelman.ini" and "KTREG.INI"
 // live: $KT_PROFILE_DIR when set, else $XDG_CONFIG_HOME/quillon/, else ~/.config/quillon/.
 // Always ends with "/".

@@ -15,6 +15,10 @@ class SystemClock final : public LocalClock {
 
 }  // namespace
 
+std::time_t NormalizeLocalTime(std::tm& local) {
+  return std::mktime(&local);
+}
+
 const LocalClock& SystemLocalClock() {
   static const SystemClock clock;
   return clock;

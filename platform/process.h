@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,18 @@ struct StartedProcess {
 // of the program (the GUI toolkit reaps its own). A caller that polls the child with waitpid may
 // therefore find it gone (ECHILD): it has ended.
 StartedProcess StartProcess(const std::string& commandLine);
+
+// Whether a started child has ended; reaps it when it has. A child already reaped counts as ended.
+bool ChildHasEnded(pid_t pid);
+
+// The processors this process may run on (at least 1).
+std::size_t UsableProcessors();
+
+// This program's process id.
+pid_t OwnProcessId();
+
+// Marks a descriptor close-on-exec, so that no started program inherits it (the descriptors of
+// libraries that open their own, such as an X connection); false when it cannot.
+bool KeepFromStartedPrograms(int descriptor);
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -137,6 +139,59 @@ int BoundLoopbackSocket(int type, std::uint16_t port, bool nonBlocking) {
   if (socket < 0) return -1;
   if (BindLoopback(socket, port) != 0) return Abandon(socket);
   return socket;
+}
+
+int AskReceiveBuffer(int socket, int bytes) {
+  ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+  int granted = 0;
+  socklen_t length = sizeof granted;
+  if (::getsockopt(socket, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) return -1;
+  return granted;
+}
+
+int QueuedInputBytes(int socket) {
+  int queued = 0;
+  if (::ioctl(socket, FIONREAD, &queued) != 0) return -1;
+  return queued;
+}
+
+ssize_t SendDatagramToLoopback(int socket, const void* datagram, std::size_t length,
+                               std::uint16_t port, int flags) {
+  const sockaddr_in to = LoopbackAddress(port);
+  return ::sendto(socket, datagram, length, flags | MSG_NOSIGNAL,
+                  reinterpret_cast<const sockaddr*>(&to), sizeof to);
+}
+
+int AllowAddressReuse(int socket) {
+  const int on = 1;
+  return ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+}
+
+int SendWithoutDelay(int socket) {
+  const int on = 1;
+  return ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+int StartListening(int socket) {
+  return ::listen(socket, SOMAXCONN);
+}
+
+int AcceptConnection(int listeningSocket, sockaddr_in* peer) {
+  socklen_t length = sizeof *peer;
+  return ::accept4(listeningSocket, reinterpret_cast<sockaddr*>(peer), &length,
+                   SOCK_NONBLOCK | SOCK_CLOEXEC);
+}
+
+ssize_t ReceiveBare(int socket, void* buffer, std::size_t length) {
+  return ::recv(socket, buffer, length, 0);
+}
+
+ssize_t SendBare(int socket, const void* buffer, std::size_t length) {
+  return ::send(socket, buffer, length, MSG_NOSIGNAL);
+}
+
+int CloseBareSocket(int socket) {
+  return ::close(socket);
 }
 
 bool IsLoopbackAddress(const sockaddr* address, socklen_t length) {

@@ -57,6 +57,33 @@ int ConnectedLoopbackSocket(std::uint16_t port);
 // A new socket of `type` bound to 127.0.0.1:port; -1 when that fails (nothing is left open).
 int BoundLoopbackSocket(int type, std::uint16_t port, bool nonBlocking = false);
 
+// Asks for a receive buffer of `bytes` (the kernel may grant less, or double it for its own
+// bookkeeping); the size granted, or -1 when it cannot be read.
+int AskReceiveBuffer(int socket, int bytes);
+// The bytes waiting to be read on a stream socket; -1 when that cannot be asked.
+int QueuedInputBytes(int socket);
+// sendto(2) of one datagram to 127.0.0.1:port, without SIGPIPE.
+ssize_t SendDatagramToLoopback(int socket, const void* datagram, std::size_t length,
+                               std::uint16_t port, int flags = 0);
+
+// The daemons' own server sockets, which no message facility watches: nothing is re-armed or
+// forgotten for them.
+//
+// Lets a listening socket bind its port again at once after a restart (SO_REUSEADDR).
+int AllowAddressReuse(int socket);
+// Sends each write at once instead of coalescing small ones (TCP_NODELAY).
+int SendWithoutDelay(int socket);
+// listen(2) with the system's longest queue.
+int StartListening(int socket);
+// The next waiting connection, non-blocking and close-on-exec, with its peer's address; -1 with
+// errno when there is none or the accept fails.
+int AcceptConnection(int listeningSocket, sockaddr_in* peer);
+// recv(2) and send(2) (without SIGPIPE) as they are.
+ssize_t ReceiveBare(int socket, void* buffer, std::size_t length);
+ssize_t SendBare(int socket, const void* buffer, std::size_t length);
+// close(2).
+int CloseBareSocket(int socket);
+
 // True for 127.0.0.0/8 and ::1 (and IPv4-mapped loopback).
 bool IsLoopbackAddress(const sockaddr* address, socklen_t length);
 

@@ -1,7 +1,6 @@
 #include "runtime/event_receiver.h"
 
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <memory>
@@ -127,11 +126,7 @@ void EventReceiver::AskForBurstBuffer() {
   // An ordinary user's request is capped at net.core.rmem_max (and the kernel doubles what it
   // grants, for its own bookkeeping); a smaller buffer still works, it only holds fewer events.
   const int asked = kEventReceiveBufferBytes;
-  ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &asked, sizeof asked);
-  int granted = 0;
-  socklen_t length = sizeof granted;
-  if (::getsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &granted, &length) != 0) granted = -1;
-  LogMessage(1, "the KtEventRcvr receive buffer=%d", granted);
+  LogMessage(1, "the KtEventRcvr receive buffer=%d", platform::AskReceiveBuffer(m_socket, asked));
 }
 
 bool EventReceiver::BindPort(std::uint16_t port) {

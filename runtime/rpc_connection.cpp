@@ -1,6 +1,5 @@
 #include "runtime/rpc_connection.h"
 
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -272,8 +271,8 @@ void RpcConnection::SendStep() {
 // peer that keeps sending cannot hold the call here, and an orderly end behind the bytes stays in
 // the socket for the read after the send: a close between calls is still honoured.
 void RpcConnection::DiscardStrayInput() {
-  int queued = 0;
-  if (::ioctl(m_socket, FIONREAD, &queued) != 0 || queued <= 0) return;
+  const int queued = platform::QueuedInputBytes(m_socket);
+  if (queued <= 0) return;
   unsigned char buffer[4096];
   long discarded = 0;
   while (discarded < queued) {

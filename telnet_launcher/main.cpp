@@ -3,12 +3,11 @@
 // answered before the display is opened.
 
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/program_words.h"
 #include "platform/scripted_message_boxes.h"
 #include "platform/window_system_request.h"
@@ -37,7 +36,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Telnet inherits no handles of ours, the X connection included.
-  fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
+  platform::KeepFromStartedPrograms(ConnectionNumber(display));
   launcher::InstallX11ErrorTrap();
   // The message numbers come first, before the command line is read.
   const launcher::X11Atoms atoms = launcher::InternAtoms(display);
@@ -47,14 +46,14 @@ int main(int argc, char** argv) {
   if (!platform::InstallScriptedMessageBoxesIfAsked())
     platform::SetMessageBoxPresenter(launcher::X11MessageBoxPresenter(display, atoms));
 
-  const Window mainWindow = launcher::CreateMainWindow(display, atoms, getpid());
+  const Window mainWindow = launcher::CreateMainWindow(display, atoms, platform::OwnProcessId());
   if (mainWindow == None) {
     XCloseDisplay(display);
     return 0;
   }
   {
     launcher::X11LauncherPlatform x11(display, atoms, mainWindow);
-    launcher::CTelnetLauncher telnetLauncher(x11, request, getpid(),
+    launcher::CTelnetLauncher telnetLauncher(x11, request, platform::OwnProcessId(),
                                              launcher::RegistrationFilePath());
     launcher::RunMessageLoop(display, atoms, mainWindow, telnetLauncher);
   }

@@ -1,8 +1,5 @@
 #include "telnet_launcher/x11_launcher_platform.h"
 
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <thread>
 
 #include "platform/process.h"
@@ -12,13 +9,6 @@ namespace launcher {
 namespace {
 
 constexpr std::chrono::milliseconds kIdlePollInterval{50};
-
-// Reaps the child when it has ended; a child that someone else reaped has ended too.
-bool ProcessEnded(pid_t pid) {
-  int status = 0;
-  const pid_t result = waitpid(pid, &status, WNOHANG);
-  return result == pid || (result < 0 && errno == ECHILD);
-}
 
 }  // namespace
 
@@ -44,7 +34,7 @@ bool X11LauncherPlatform::OwnsTopLevelWindow(pid_t pid) {
 void X11LauncherPlatform::WaitForInputIdle(pid_t pid) {
   const auto deadline = std::chrono::steady_clock::now() + kIdleWaitLimit;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (OwnsTopLevelWindow(pid) || ProcessEnded(pid)) return;
+    if (OwnsTopLevelWindow(pid) || platform::ChildHasEnded(pid)) return;
     std::this_thread::sleep_for(kIdlePollInterval);
   }
 }

@@ -2,10 +2,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstring>
+#include <string>
+
+#include "platform/environment.h"
 
 namespace launcher {
 namespace {
@@ -14,10 +15,11 @@ constexpr unsigned kDefaultWidth = 640;
 constexpr unsigned kDefaultHeight = 480;
 
 void SetClientMachine(Display* display, Window window) {
-  char host[HOST_NAME_MAX + 1] = {};
-  if (gethostname(host, sizeof host - 1) != 0) return;
+  const std::string host = platform::HostName();
+  if (host.empty()) return;
   XChangeProperty(display, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(host), static_cast<int>(std::strlen(host)));
+                  reinterpret_cast<const unsigned char*>(host.data()),
+                  static_cast<int>(host.size()));
 }
 
 }  // namespace

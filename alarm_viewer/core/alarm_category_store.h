@@ -25,7 +25,7 @@
 #include "alarm_viewer/core/alarm_category.h"
 #include "alarm_viewer/core/alarm_record.h"
 #include "alarm_viewer/core/alarm_store_piece.h"
-#include "alarm_viewer/core/growable_region.h"
+#include "platform/growable_region.h"
 
 class AlarmCategoryStore {
  public:
@@ -91,6 +91,6 @@ class AlarmCategoryStore {
  private:
   bool Accepts(std::string_view line, std::string_view unitFilter) const;
 
-  GrowableRegion m_text;  // the pieces' lines, each piece's back to back from its base
+  platform::GrowableRegion m_text;  // the pieces' lines, each piece's back to back from its base
   std::vector<AlarmStorePiece> m_pieces;  // in file order; never empty
 };

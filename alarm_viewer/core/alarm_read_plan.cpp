@@ -1,15 +1,6 @@
 #include "alarm_viewer/core/alarm_read_plan.h"
 
-#include <sched.h>
-
 #include <algorithm>
-
-std::size_t UsableProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
-}
 
 std::size_t ReadThreadCount(std::size_t fileSize, std::size_t processors) {
   return std::clamp<std::size_t>(fileSize / kMinimumReadChunk, 1,

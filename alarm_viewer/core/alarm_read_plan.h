@@ -10,12 +10,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/process.h"
+
 constexpr std::size_t kMinimumReadChunk = std::size_t{4} << 20;
 constexpr std::size_t kReadChunkAlignment = std::size_t{2} << 20;
 constexpr std::size_t kMostReadThreads = 8;
 
-// The processors this process may run on (at least 1).
-std::size_t UsableProcessors();
+// The processors this process may run on (at least 1), as the platform counts them.
+using platform::UsableProcessors;
 
 // How many threads read a file of fileSize bytes with `processors` processors to run them.
 std::size_t ReadThreadCount(std::size_t fileSize, std::size_t processors);

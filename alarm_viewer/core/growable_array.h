@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "alarm_viewer/core/growable_region.h"
+#include "platform/growable_region.h"
 
 template <typename T>
 class GrowableArray {
@@ -47,7 +47,7 @@ class GrowableArray {
   }
 
  private:
-  GrowableRegion m_region;
+  platform::GrowableRegion m_region;
   std::size_t m_size = 0;
   std::size_t m_capacity = 0;
 };

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/atoi_value.h"
+#include "platform/local_clock.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::string FormatLogDate(const LogDate& date) {
   local.tm_mon = static_cast<int>(tmMonth);
   local.tm_mday = date.day;
   local.tm_isdst = -1;
-  const std::time_t time = std::mktime(&local);
+  const std::time_t time = platform::NormalizeLocalTime(local);
   // -1 is also mktime's failure; both lie before 1970.
   if (time < 0) return {};
   char text[64];

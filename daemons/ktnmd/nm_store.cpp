@@ -1,11 +1,10 @@
 #include "daemons/ktnmd/nm_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <thread>
 #include <utility>
+
+#include "platform/file_operations.h"
 
 namespace ktnmd {
 namespace {
@@ -50,8 +49,7 @@ constexpr std::chrono::milliseconds kBusyRetryStep{2};
 // that SQLite makes beside it with the store's own mode, are for the daemon's user alone. An
 // existing file keeps its mode; a path that cannot be created is left to SQLite to report.
 void CreateOwnerOnly(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd >= 0) close(fd);
+  platform::CreateOwnerOnlyFile(path);
 }
 
 }  // namespace

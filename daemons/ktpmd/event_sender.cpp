@@ -1,7 +1,6 @@
 #include "daemons/ktpmd/event_sender.h"
 
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include "platform/sockets.h"
 
@@ -10,14 +9,13 @@ namespace ktpmd {
 EventSender::EventSender() : m_socket(platform::NewSocket(SOCK_DGRAM)) {}
 
 EventSender::~EventSender() {
-  if (m_socket >= 0) ::close(m_socket);
+  if (m_socket >= 0) platform::CloseBareSocket(m_socket);
 }
 
 bool EventSender::Send(std::uint16_t port, const std::vector<unsigned char>& datagram) {
   if (m_socket < 0 || port == 0 || datagram.size() > kEventDatagramLimit) return false;
-  const sockaddr_in to = platform::LoopbackAddress(port);
-  const ssize_t sent = ::sendto(m_socket, datagram.data(), datagram.size(), MSG_DONTWAIT,
-                                reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  const ssize_t sent = platform::SendDatagramToLoopback(m_socket, datagram.data(), datagram.size(),
+                                                        port, MSG_DONTWAIT);
   return sent == static_cast<ssize_t>(datagram.size());
 }
 

@@ -1,16 +1,11 @@
 #include "daemons/server/daemon_locator_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
+#include "platform/atomic_file.h"
 #include "platform/environment.h"
+#include "platform/file_operations.h"
+#include "platform/regular_file.h"
 
 namespace daemons {
 
@@ -21,34 +16,18 @@ std::string LocatorFilePath(const std::string& fileName) {
 }
 
 bool WriteLocatorFile(const std::string& path, std::uint16_t port, std::string* error) {
-  const auto fail = [&](const std::string& step) {
-    if (error) *error = step + " " + path + ": " + std::strerror(errno);
-    return false;
-  };
-  std::string pattern = path + ".XXXXXX";
-  std::vector<char> temporaryPath(pattern.begin(), pattern.end());
-  temporaryPath.push_back('\0');
-  const int fd = mkostemp(temporaryPath.data(), O_CLOEXEC);
-  if (fd < 0) return fail("cannot create a temporary file for");
   // Clients of other users on this machine may read the port too; there is nothing secret in it.
-  fchmod(fd, 0644);
-  const std::string text = std::to_string(port) + "\n";
-  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  const bool synced = written && fsync(fd) == 0;
-  const int savedErrno = errno;
-  close(fd);
-  if (!synced) {
-    unlink(temporaryPath.data());
-    errno = savedErrno;
-    return fail("cannot write");
-  }
-  if (rename(temporaryPath.data(), path.c_str()) != 0) {
-    const int renameErrno = errno;
-    unlink(temporaryPath.data());
-    errno = renameErrno;
-    return fail("cannot replace");
-  }
-  return true;
+  return platform::ReplaceFileContents(path, std::to_string(port) + "\n", 0644, error);
+}
+
+std::optional<unsigned long> FirstNumberOf(const std::string& path) {
+  std::string text;
+  if (!platform::ReadRegularFile(path, kLocatorFileSizeLimit, text).Opened()) return std::nullopt;
+  const char* start = text.c_str();
+  char* end = nullptr;
+  const unsigned long number = std::strtoul(start, &end, 10);
+  if (end == start) return std::nullopt;
+  return number;
 }
 
 PublishedLocatorFile::~PublishedLocatorFile() {
@@ -65,12 +44,7 @@ bool PublishedLocatorFile::Publish(const std::string& path, std::uint16_t port,
 
 void PublishedLocatorFile::Withdraw() {
   if (m_path.empty()) return;
-  if (std::FILE* file = std::fopen(m_path.c_str(), "re")) {
-    unsigned long port = 0;
-    const bool ours = std::fscanf(file, "%lu", &port) == 1 && port == m_port;
-    std::fclose(file);
-    if (ours) unlink(m_path.c_str());
-  }
+  if (FirstNumberOf(m_path) == m_port) platform::RemoveFile(m_path);
   m_path.clear();
 }
 

@@ -10,6 +10,7 @@
 // the stale file stays until the next start replaces it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace daemons {
@@ -17,6 +18,12 @@ namespace daemons {
 std::string LocatorFilePath(const std::string& fileName);
 
 bool WriteLocatorFile(const std::string& path, std::uint16_t port, std::string* error);
+
+// A locator file holds a few bytes; anything much longer is not one.
+constexpr std::uint64_t kLocatorFileSizeLimit = 4096;
+// The number a locator file starts with (blanks before it skipped); nullopt when the file is
+// missing, not a regular file, too long, or starts with no number.
+std::optional<unsigned long> FirstNumberOf(const std::string& path);
 
 class PublishedLocatorFile {
  public:

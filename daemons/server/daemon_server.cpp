@@ -1,11 +1,6 @@
 #include "daemons/server/daemon_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +8,8 @@
 
 #include "daemons/server/reply_writer.h"
 #include "daemons/server/request_frame_reader.h"
+#include "platform/descriptor_limit.h"
+#include "platform/descriptor_poll.h"
 #include "platform/loopback_peer.h"
 #include "platform/sockets.h"
 
@@ -61,9 +58,9 @@ struct DaemonServer::Connection {
 DaemonServer::DaemonServer(const ProcedureDispatcher& dispatcher) : m_dispatcher(dispatcher) {}
 
 DaemonServer::~DaemonServer() {
-  for (auto& [id, connection] : m_connections) close(connection->fd);
-  if (m_listenFd >= 0) close(m_listenFd);
-  if (m_signalsRouted) RestoreTerminationSignals();
+  for (auto& [id, connection] : m_connections) platform::CloseBareSocket(connection->fd);
+  if (m_listenFd >= 0) platform::CloseBareSocket(m_listenFd);
+  if (m_signalsRouted) platform::RestoreTerminationSignals();
 }
 
 bool DaemonServer::Listen(std::uint16_t port, std::string* error) {
@@ -80,35 +77,31 @@ bool DaemonServer::Listen(std::uint16_t port, std::string* error) {
     if (error) *error = ErrnoText("socket");
     return false;
   }
-  const int on = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  platform::AllowAddressReuse(fd);
   if (platform::BindLoopback(fd, port) != 0) {
     if (error) *error = ErrnoText("bind");
-    close(fd);
+    platform::CloseBareSocket(fd);
     return false;
   }
-  if (listen(fd, SOMAXCONN) != 0) {
+  if (platform::StartListening(fd) != 0) {
     if (error) *error = ErrnoText("listen");
-    close(fd);
+    platform::CloseBareSocket(fd);
     return false;
   }
   const std::uint16_t boundPort = platform::BoundPort(fd);
   if (boundPort == 0) {
     if (error) *error = ErrnoText("getsockname");
-    close(fd);
+    platform::CloseBareSocket(fd);
     return false;
   }
   m_listenFd = fd;
   m_port = boundPort;
-  rlimit descriptors{};
-  const bool known =
-      getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY;
-  m_connectionLimit = ConnectionLimitFor(known ? descriptors.rlim_cur : UINT32_MAX);
+  m_connectionLimit = ConnectionLimitFor(platform::DescriptorLimit().value_or(UINT32_MAX));
   return true;
 }
 
 bool DaemonServer::RouteTerminationSignals(std::string* error) {
-  if (!daemons::RouteTerminationSignals(m_wake, error)) return false;
+  if (!platform::RouteTerminationSignals(m_wake, error)) return false;
   m_signalsRouted = true;
   return true;
 }
@@ -119,7 +112,7 @@ void DaemonServer::Stop() {
 }
 
 bool DaemonServer::StopRequested() const {
-  return m_stopRequested.load() || (m_signalsRouted && TerminationSignalPending());
+  return m_stopRequested.load() || (m_signalsRouted && platform::TerminationSignalPending());
 }
 
 void DaemonServer::WatchDescriptor(int fd, short events, DescriptorCallback callback) {
@@ -177,7 +170,7 @@ void DaemonServer::CloseConnection(ConnectionId connection) {
   if (it == m_connections.end()) return;
   const std::unique_ptr<Connection> closing = std::move(it->second);
   m_connections.erase(it);
-  close(closing->fd);
+  platform::CloseBareSocket(closing->fd);
   if (m_onClosed) m_onClosed(connection);
 }
 
@@ -219,9 +212,7 @@ void DaemonServer::RunDueTimers() {
 void DaemonServer::AcceptConnections() {
   for (int round = 0; round < kAcceptsPerRound; ++round) {
     sockaddr_in peer{};
-    socklen_t length = sizeof peer;
-    const int fd = accept4(m_listenFd, reinterpret_cast<sockaddr*>(&peer), &length,
-                           SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int fd = platform::AcceptConnection(m_listenFd, &peer);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
@@ -238,8 +229,7 @@ void DaemonServer::AcceptConnections() {
       m_refusedInBurst = 0;
     }
     // Replies are small and answered one by one: waiting to coalesce them only adds latency.
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    platform::SendWithoutDelay(fd);
     auto connection = std::make_unique<Connection>();
     connection->id = m_nextConnectionId++;
     connection->fd = fd;
@@ -251,7 +241,7 @@ void DaemonServer::AcceptConnections() {
 }
 
 void DaemonServer::RefuseNewcomer(int acceptedFd) {
-  close(acceptedFd);
+  platform::CloseBareSocket(acceptedFd);
   if (m_refusedInBurst++ == 0) {
     Notice("connection limit of " + std::to_string(m_connectionLimit) +
            " reached: new connections are closed at once");
@@ -270,7 +260,7 @@ void DaemonServer::ReadFrom(ConnectionId id) {
   Connection* connection = Find(id);
   if (connection == nullptr || connection->inputClosed) return;
   unsigned char buffer[kReadChunk];
-  const ssize_t count = recv(connection->fd, buffer, sizeof buffer, 0);
+  const ssize_t count = platform::ReceiveBare(connection->fd, buffer, sizeof buffer);
   if (count > 0) {
     connection->frames.Append(buffer, static_cast<std::size_t>(count));
   } else if (count == 0) {
@@ -324,8 +314,9 @@ void DaemonServer::ServeFrames(ConnectionId id) {
 
 bool DaemonServer::Flush(Connection& connection) {
   while (connection.OutputPending() > 0) {
-    const ssize_t sent = send(connection.fd, connection.output.data() + connection.outputStart,
-                              connection.OutputPending(), MSG_NOSIGNAL);
+    const ssize_t sent =
+        platform::SendBare(connection.fd, connection.output.data() + connection.outputStart,
+                           connection.OutputPending());
     if (sent > 0) {
       connection.outputStart += static_cast<std::size_t>(sent);
     } else if (sent < 0 && errno == EINTR) {
@@ -384,7 +375,8 @@ int DaemonServer::Run() {
 std::optional<int> DaemonServer::StopReason() {
   if (m_stopRequested.exchange(false)) return 0;
   if (m_signalsRouted) {
-    if (const int signalNumber = TakeTerminationSignal(); signalNumber != 0) return signalNumber;
+    if (const int signalNumber = platform::TakeTerminationSignal(); signalNumber != 0)
+      return signalNumber;
   }
   return std::nullopt;
 }
@@ -418,7 +410,7 @@ void DaemonServer::CollectPollSources() {
 int DaemonServer::WaitForReadiness() {
   int ready = 0;
   if (m_onIdle && m_idleOwed) ready = WaitOutQuietSpell();
-  if (ready == 0) ready = poll(m_pollFds.data(), m_pollFds.size(), PollTimeoutMilliseconds());
+  if (ready == 0) ready = platform::PollDescriptors(m_pollFds, PollTimeoutMilliseconds());
   if (ready > 0) {
     m_idleOwed = true;
     m_lastActive = Clock::now();
@@ -433,8 +425,8 @@ int DaemonServer::WaitOutQuietSpell() {
   const Clock::time_point quietAt = m_lastActive + m_idleAfter;
   const int untilQuiet = MillisecondsUntil(quietAt);
   const int timeout = PollTimeoutMilliseconds();
-  const int ready = poll(m_pollFds.data(), m_pollFds.size(),
-                         timeout >= 0 && timeout < untilQuiet ? timeout : untilQuiet);
+  const int ready = platform::PollDescriptors(
+      m_pollFds, timeout >= 0 && timeout < untilQuiet ? timeout : untilQuiet);
   if (ready == 0 && Clock::now() >= quietAt) {
     m_idleOwed = false;
     m_onIdle();

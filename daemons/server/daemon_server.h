@@ -38,7 +38,7 @@
 #include <vector>
 
 #include "daemons/server/procedure_dispatcher.h"
-#include "daemons/server/wake_pipe.h"
+#include "platform/wake_pipe.h"
 
 namespace daemons {
 
@@ -154,7 +154,7 @@ class DaemonServer {
   Connection* Find(ConnectionId id);
 
   const ProcedureDispatcher& m_dispatcher;
-  WakePipe m_wake;
+  platform::WakePipe m_wake;
   std::atomic<bool> m_stopRequested{false};
   int m_listenFd = -1;
   std::uint16_t m_port = 0;

@@ -1,10 +1,5 @@
 #include "daemons/server/locator_claim.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "daemons/server/daemon_locator_file.h"
 #include "platform/environment.h"
 #include "platform/locator_directory.h"
@@ -15,13 +10,9 @@ namespace {
 
 // The first number of an existing file, when it names a port.
 std::optional<std::uint16_t> PortNamedBy(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "re");
-  if (file == nullptr) return std::nullopt;
-  long port = 0;
-  const bool read = std::fscanf(file, "%ld", &port) == 1;
-  std::fclose(file);
-  if (!read || port <= 0 || port > 65535) return std::nullopt;
-  return static_cast<std::uint16_t>(port);
+  const std::optional<unsigned long> port = FirstNumberOf(path);
+  if (!port || *port == 0 || *port > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(*port);
 }
 
 }  // namespace
@@ -29,7 +20,7 @@ std::optional<std::uint16_t> PortNamedBy(const std::string& path) {
 bool PortAnswers(std::uint16_t port) {
   const int socket = platform::ConnectedLoopbackSocket(port);
   if (socket < 0) return false;
-  ::close(socket);
+  platform::CloseBareSocket(socket);
   return true;
 }
 

@@ -4,15 +4,15 @@
 #include <utility>
 
 #include "daemons/server/daemon_locator_file.h"
-#include "daemons/server/descriptor_limit.h"
 #include "daemons/server/locator_claim.h"
+#include "platform/descriptor_limit.h"
 
 namespace daemons {
 
 ServingSequence::ServingSequence(std::string daemonName, std::string locatorFileName)
     : m_daemonName(std::move(daemonName)), m_locatorFileName(std::move(locatorFileName)) {
   // The connection limit follows the descriptor limit that Listen finds.
-  RaiseDescriptorLimit();
+  platform::RaiseDescriptorLimit();
 }
 
 int ServingSequence::Serve(

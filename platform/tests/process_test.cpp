@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -93,6 +94,26 @@ TEST(StartProcessTest, OtherChildrenKeepTheirExitStatusForTheirOwner) {
   ASSERT_EQ(waitpid(other, &status, 0), other);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+TEST(StartProcessTest, ARunningChildHasNotEndedAndAnEndedOneHas) {
+  const auto started = StartProcess("sleep 30");
+  ASSERT_GE(started.result, 32);
+  EXPECT_FALSE(ChildHasEnded(started.pid));
+  ASSERT_EQ(kill(started.pid, SIGKILL), 0);
+  EXPECT_TRUE(kt_testing::WaitUntil([&] { return ChildHasEnded(started.pid); }));
+  EXPECT_EQ(OwnProcessId(), getpid());
+}
+
+TEST(StartProcessTest, ADescriptorKeptFromStartedProgramsIsCloseOnExec) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);  // without O_CLOEXEC, as a library may open one
+  EXPECT_EQ(fcntl(ends[0], F_GETFD) & FD_CLOEXEC, 0);
+  EXPECT_TRUE(KeepFromStartedPrograms(ends[0]));
+  EXPECT_NE(fcntl(ends[0], F_GETFD) & FD_CLOEXEC, 0);
+  close(ends[0]);
+  close(ends[1]);
+  EXPECT_FALSE(KeepFromStartedPrograms(ends[0]));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/poll_message_facility.h"
+#include "testing/wait_until.h"
 
 namespace platform {
 namespace {
@@ -140,6 +141,55 @@ TEST(LoopbackSocketsTest, FailuresKeepTheirErrorAndLeaveNothingOpen) {
   EXPECT_EQ(errno, EBADF);
   close(fresh);
   close(taken);
+}
+
+TEST(LoopbackSocketsTest, ServerSocketsAndTheirOptions) {
+  const int listening = BoundLoopbackSocket(SOCK_STREAM, 0, true);
+  ASSERT_GE(listening, 0);
+  EXPECT_EQ(AllowAddressReuse(listening), 0);
+  ASSERT_EQ(StartListening(listening), 0);
+  sockaddr_in peer{};
+  EXPECT_LT(AcceptConnection(listening, &peer), 0);  // nobody waits yet
+  EXPECT_TRUE(errno == EAGAIN || errno == EWOULDBLOCK);
+
+  const int client = ConnectedLoopbackSocket(BoundPort(listening));
+  ASSERT_GE(client, 0);
+  int served = -1;
+  ASSERT_TRUE(
+      kt_testing::WaitUntil([&] { return (served = AcceptConnection(listening, &peer)) >= 0; }));
+  EXPECT_TRUE(IsLoopbackAddress(reinterpret_cast<const sockaddr*>(&peer), sizeof peer));
+  EXPECT_EQ(SendWithoutDelay(served), 0);
+  EXPECT_GT(AskReceiveBuffer(client, 32 * 1024), 0);
+
+  EXPECT_EQ(QueuedInputBytes(client), 0);
+  ASSERT_EQ(SendBare(served, "hello", 5), 5);
+  EXPECT_TRUE(kt_testing::WaitUntil([&] { return QueuedInputBytes(client) == 5; }));
+  char buffer[8] = {};
+  EXPECT_EQ(ReceiveBare(client, buffer, sizeof buffer), 5);
+  EXPECT_STREQ(buffer, "hello");
+
+  EXPECT_EQ(CloseBareSocket(client), 0);
+  EXPECT_EQ(CloseBareSocket(served), 0);
+  EXPECT_EQ(CloseBareSocket(listening), 0);
+  EXPECT_EQ(QueuedInputBytes(client), -1);
+}
+
+TEST(LoopbackSocketsTest, ADatagramGoesToTheLoopbackPort) {
+  const int receiver = BoundLoopbackSocket(SOCK_DGRAM, 0);
+  const int sender = NewSocket(SOCK_DGRAM);
+  ASSERT_GE(receiver, 0);
+  ASSERT_GE(sender, 0);
+  ASSERT_EQ(SendDatagramToLoopback(sender, "event", 5, BoundPort(receiver), MSG_DONTWAIT), 5);
+  char buffer[8] = {};
+  sockaddr_in from{};
+  socklen_t fromLength = sizeof from;
+  EXPECT_EQ(
+      recvfrom(receiver, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength),
+      5);
+  EXPECT_STREQ(buffer, "event");
+  EXPECT_EQ(ntohs(from.sin_port), BoundPort(sender));
+  close(sender);
+  close(receiver);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/message_facility.h"
+#include "platform/wake_pipe.h"
 #include "protocol/pm_protocol.h"
 #include "runtime/pm_client.h"
 #include "tools/ktctl/pm_event_fields.h"
@@ -73,8 +74,7 @@ int PmListenAction(std::int32_t program, std::FILE* out, std::FILE* err) {
   PmEventPrinter printer(out, err);
   // Caught before registering: once ktpmd knows the listener, a signal must end it cleanly.
   g_listenSignalled = 0;
-  std::signal(SIGINT, OnListenSignal);
-  std::signal(SIGTERM, OnListenSignal);
+  platform::CatchTerminationSignals(OnListenSignal);
   int status = 0;
   if (PmRegister(program, nullptr, -1, -1, true, &printer)) {
     std::fprintf(err, "ktctl: listening for program %d on event port %u\n", program,
@@ -101,8 +101,7 @@ int PmListenAction(std::int32_t program, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "ktctl: cannot register program %d with ktpmd\n", program);
     status = 1;
   }
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  platform::RestoreTerminationSignals();
   // The printer goes with this function: no later error may reach it.
   SetRegisteredHandler(nullptr);
   return status;

@@ -1,13 +1,16 @@
 #include "tools/sample_logs/alarm_sample_logs.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <memory>
 #include <random>
 #include <string_view>
 
 #include "alarm_viewer/core/alarm_log_path.h"
+#include "platform/file_operations.h"
+#include "platform/local_clock.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -69,9 +72,18 @@ std::int64_t Pick(std::mt19937_64& random, std::int64_t lo, std::int64_t hi) {
   return lo + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(hi - lo + 1));
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
+// One formatted line into the file; a line never needs more than a few hundred bytes.
+__attribute__((format(printf, 2, 3))) void WriteFormatted(platform::OutputFile& file,
+                                                          const char* format, ...) {
+  char line[512];
+  va_list arguments;
+  va_start(arguments, format);
+  const int length = std::vsnprintf(line, sizeof line, format, arguments);
+  va_end(arguments);
+  if (length > 0) {
+    file.Write(std::string_view(line, std::min(static_cast<std::size_t>(length), sizeof line - 1)));
+  }
+}
 
 // The date of weekday `weekday` on or before the given day, at noon so that no clock change moves
 // it to another day.
@@ -82,10 +94,10 @@ std::tm DateOfWeekday(const SampleLogOptions& options, int weekday) {
   date.tm_mday = options.day;
   date.tm_hour = 12;
   date.tm_isdst = -1;
-  std::mktime(&date);
+  platform::NormalizeLocalTime(date);
   date.tm_mday -= (date.tm_wday - weekday + 7) % 7;
   date.tm_isdst = -1;
-  std::mktime(&date);
+  platform::NormalizeLocalTime(date);
   return date;
 }
 
@@ -103,8 +115,8 @@ void Count(SampleDayCounts& counts, const AlarmKind& kind) {
 bool WriteDay(const SampleLogOptions& options, int weekday, std::mt19937_64& random,
               SampleDayCounts& counts, std::string& error) {
   counts.path = AlarmLogFileName(options.logDirectory, options.baseName, weekday);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(counts.path.c_str(), "wb"));
-  if (!file) {
+  platform::OutputFile file;
+  if (!file.Open(counts.path, platform::OutputFile::Mode::kReplace)) {
     error = "cannot write " + counts.path;
     return false;
   }
@@ -114,7 +126,7 @@ bool WriteDay(const SampleLogOptions& options, int weekday, std::mt19937_64& ran
                 date.tm_year % 100);
 
   const std::int64_t lines = options.lines > 0 ? options.lines : Pick(random, 300, 1000);
-  std::fprintf(file.get(), "%s00:00:01 Log Opened\r\n", datePrefix);
+  WriteFormatted(file, "%s00:00:01 Log Opened\r\n", datePrefix);
   // Now and then the logger is restarted during the day and writes its marker again.
   const std::int64_t reopenedAt =
       lines > 1 && Pick(random, 0, 3) == 0 ? Pick(random, 1, lines - 1) : -1;
@@ -125,9 +137,9 @@ bool WriteDay(const SampleLogOptions& options, int weekday, std::mt19937_64& ran
     // Spread over the day in order, a few seconds after midnight to just before the next one.
     const std::int64_t second = 2 + i * (86400 - 3) / lines;
     if (i == reopenedAt) {
-      std::fprintf(file.get(), "%s%02d:%02d:%02d Log Opened\r\n", datePrefix,
-                   static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
-                   static_cast<int>(second % 60));
+      WriteFormatted(file, "%s%02d:%02d:%02d Log Opened\r\n", datePrefix,
+                     static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
+                     static_cast<int>(second % 60));
     }
     const SampleUnit& unit = units[Pick(random, 0, static_cast<std::int64_t>(units.size()) - 1)];
     const AlarmKind& kind = kKinds[Pick(random, 0, kKindCount - 1)];
@@ -154,12 +166,12 @@ bool WriteDay(const SampleLogOptions& options, int weekday, std::mt19937_64& ran
     std::snprintf(text, sizeof text, kind.text, number);
     std::snprintf(element, sizeof element, kind.element, unit.name, number);
 #pragma GCC diagnostic pop
-    std::fprintf(file.get(), "%s%02d:%02d:%02d %-8s%s\t%s\r\n", datePrefix,
-                 static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
-                 static_cast<int>(second % 60), unit.name, text, element);
+    WriteFormatted(file, "%s%02d:%02d:%02d %-8s%s\t%s\r\n", datePrefix,
+                   static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
+                   static_cast<int>(second % 60), unit.name, text, element);
     Count(counts, kind);
   }
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
+  if (!file.Close()) {
     error = "cannot write " + counts.path;
     return false;
   }
@@ -170,8 +182,8 @@ bool WriteDay(const SampleLogOptions& options, int weekday, std::mt19937_64& ran
 
 bool WriteSampleLogs(const SampleLogOptions& options, std::vector<SampleDayCounts>& days,
                      std::string& error) {
-  std::error_code created;
-  std::filesystem::create_directories(options.logDirectory, created);
+  // A directory that cannot be made shows in the first file that cannot be written.
+  platform::MakeDirectories(options.logDirectory);
   SampleLogOptions withSlash = options;
   if (withSlash.logDirectory.empty() || withSlash.logDirectory.back() != '/') {
     withSlash.logDirectory += '/';

@@ -1,6 +1,7 @@
 #include "alarm_viewer/core/export_line_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -72,6 +73,14 @@ TEST_F(ExportLineFileTest, MissingFileCannotBeOpenedOrCounted) {
   std::string line;
   EXPECT_FALSE(file.Next(line));
   EXPECT_EQ(CountExportLines(m_directory.File("missing.txt")), std::nullopt);
+}
+
+TEST_F(ExportLineFileTest, AFifoIsRefusedRatherThanWaitedOn) {
+  const std::string fifo = m_directory.File("LogPortFile.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ExportLineFile file;
+  EXPECT_FALSE(file.Open(fifo));
+  EXPECT_EQ(CountExportLines(fifo), std::nullopt);
 }
 
 }  // namespace

@@ -65,5 +65,26 @@ TEST_F(LocatorFileTest, UnwritableDirectoryIsAClearError) {
   EXPECT_NE(error.find("missing/ktnmd.dat"), std::string::npos) << error;
 }
 
+TEST_F(LocatorFileTest, FirstNumberReadsOnlyARegularFileThatStartsWithOne) {
+  struct Case {
+    const char* contents;
+    std::optional<unsigned long> number;
+  };
+  const Case cases[] = {
+      {"5001\n", 5001},   {"  42 and more", 42},         {"\n65535", 65535},
+      {"", std::nullopt}, {"port 5001\n", std::nullopt},
+  };
+  const std::string path = m_dir.File("ktnmd.dat");
+  for (const Case& c : cases) {
+    ASSERT_TRUE(kt_testing::WriteTextFile(path, c.contents));
+    EXPECT_EQ(FirstNumberOf(path), c.number) << c.contents;
+  }
+  EXPECT_EQ(FirstNumberOf(m_dir.File("missing.dat")), std::nullopt);
+  // A FIFO with no writer would hold a plain open for good.
+  const std::string fifo = m_dir.File("ktpmd.dat");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(FirstNumberOf(fifo), std::nullopt);
+}
+
 }  // namespace
 }  // namespace daemons

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace daemons {
+namespace platform {
 
 class WakePipe {
  public:
@@ -30,10 +30,13 @@ class WakePipe {
 
 // Installs the handlers; the pipe must stay until RestoreTerminationSignals.
 bool RouteTerminationSignals(const WakePipe& pipe, std::string* error);
+// For a program that waits in its message facility instead: `handler` (async-signal-safe) runs on
+// each termination signal, until RestoreTerminationSignals.
+void CatchTerminationSignals(void (*handler)(int));
 void RestoreTerminationSignals();
 // The signal number that arrived since the last call, or 0.
 int TakeTerminationSignal();
 // Whether one has arrived that the loop has not taken yet. Async-signal-safe.
 bool TerminationSignalPending();
 
-}  // namespace daemons
+}  // namespace platform

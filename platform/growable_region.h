@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+namespace platform {
+
 class GrowableRegion {
  public:
   GrowableRegion() = default;
@@ -31,3 +33,5 @@ class GrowableRegion {
   char* m_data = nullptr;
   std::size_t m_capacity = 0;
 };
+
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "alarm_viewer/core/growable_region.h"
+#include "platform/growable_region.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+namespace platform {
 namespace {
 
 // Small regions are not worth a mapping of their own page by page; large ones double, so that a
@@ -70,3 +71,5 @@ void GrowableRegion::DiscardPages(std::size_t from, std::size_t to) {
   const std::size_t end = std::min(to, m_capacity) / PageSize() * PageSize();
   if (m_data != nullptr && start < end) madvise(m_data + start, end - start, MADV_DONTNEED);
 }
+
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "daemons/server/wake_pipe.h"
+#include "platform/wake_pipe.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace daemons {
+namespace platform {
 namespace {
 
 std::atomic<int> gSignalWakeFd{-1};
@@ -74,6 +74,14 @@ bool RouteTerminationSignals(const WakePipe& pipe, std::string* error) {
   return true;
 }
 
+void CatchTerminationSignals(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signalNumber : kTerminationSignals) sigaction(signalNumber, &action, nullptr);
+}
+
 void RestoreTerminationSignals() {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
@@ -92,4 +100,4 @@ bool TerminationSignalPending() {
   return gTerminationSignal != 0;
 }
 
-}  // namespace daemons
+}  // namespace platform

@@ -1,8 +1,8 @@
-#include "daemons/server/descriptor_limit.h"
+#include "platform/descriptor_limit.h"
 
 #include <sys/resource.h>
 
-namespace daemons {
+namespace platform {
 
 std::uint64_t RaiseDescriptorLimit() {
   rlimit limit{};
@@ -15,4 +15,10 @@ std::uint64_t RaiseDescriptorLimit() {
   return limit.rlim_cur;
 }
 
-}  // namespace daemons
+std::optional<std::uint64_t> DescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  return limit.rlim_cur;
+}
+
+}  // namespace platform

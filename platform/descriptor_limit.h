@@ -4,11 +4,15 @@
 // the whole of what the system allows it: the soft descriptor limit becomes the hard one.
 
 #include <cstdint>
+#include <optional>
 
-namespace daemons {
+namespace platform {
 
 // Raises the soft RLIMIT_NOFILE to the hard limit; returns the soft limit now in force (0 when it
 // cannot be read). The daemons start no programs, so no child inherits the raised limit.
 std::uint64_t RaiseDescriptorLimit();
 
-}  // namespace daemons
+// The soft RLIMIT_NOFILE in force; nullopt when it cannot be read or there is none.
+std::optional<std::uint64_t> DescriptorLimit();
+
+}  // namespace platform
