@@ -2,7 +2,6 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
-#include <filesystem>
 
 #include "platform/file_change_watch.h"
 
@@ -31,9 +30,11 @@ void FollowWatch::Watch(const std::string& path) {
   m_watch.reset();
   m_retry->stop();
   if (path.empty()) return;
-  const std::filesystem::path file(path);
-  m_watch = std::make_unique<platform::FileChangeWatch>(file.parent_path().string(),
-                                                        file.filename().string());
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "."
+                                : slash == 0               ? "/"
+                                                           : path.substr(0, slash);
+  m_watch = std::make_unique<platform::FileChangeWatch>(directory, path.substr(slash + 1));
   if (m_watch->Descriptor() < 0) return;
   m_notifier = new QSocketNotifier(m_watch->Descriptor(), QSocketNotifier::Read, this);
   connect(m_notifier, &QSocketNotifier::activated, this, &FollowWatch::OnReadable);
