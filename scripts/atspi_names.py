@@ -97,6 +97,23 @@ def windows(app):
     return [w for w in app.children() if w.showing()]
 
 
+def shown_windows(app):
+    """The program's windows once one of them shows its controls (a program reaches the bus
+    before its window is shown); none after 10 s."""
+    for _ in range(100):
+        try:
+            shown = windows(app)
+            for window in shown:
+                found = []
+                walk(window, found)
+                if found:
+                    return shown
+        except dbus.DBusException:
+            pass
+        time.sleep(0.1)
+    return []
+
+
 def report(title, found, totals, counted):
     """Prints the controls; counts each control once, however many pages showed it."""
     print(f"== {title}")
@@ -127,7 +144,7 @@ def main():
     totals = [0, 0]
     counted = set()
     seen_pages = set()
-    for window in windows(app):
+    for window in shown_windows(app):
         found = []
         walk(window, found)
         report(f"window {window.label()!r}", found, totals, counted)
