@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     return *status;
   platform::ArgumentVector qtArguments(argv[0], words.rest);
   const auto application = platform::MakeApplicationOrExit(kViewerProgramName, qtArguments);
-  platform::SetApplicationIdentity(QString::fromUtf8(kViewerProgramName));
+  // The icon follows the first page (RunKestrix).
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(kViewerProgramName));
   return RunKestrix(*application, platform::SystemLocalClock(), words.Has("--follow"));
 }

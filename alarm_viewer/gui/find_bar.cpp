@@ -59,7 +59,6 @@ FindBar::FindBar(QWidget* parent, ViewerSession& session, std::function<std::int
   platform::SetSpokenName(m_status, QStringLiteral("Find result"));
   platform::SetSpokenName(m_progress, QStringLiteral("Search progress"));
   platform::SetSpokenName(close, QStringLiteral("Close find bar"));
-  m_query->setClearButtonEnabled(true);
   m_query->setPlaceholderText(QStringLiteral("text in the alarms"));
   m_query->setMinimumWidth(120);
   m_status->setMinimumWidth(100);
@@ -97,6 +96,9 @@ FindBar::FindBar(QWidget* parent, ViewerSession& session, std::function<std::int
 }
 
 void FindBar::Open() {
+  // Made at the first opening: its icon makes Qt load its image plugins, which the viewer's start
+  // need not wait for.
+  m_query->setClearButtonEnabled(true);
   show();
   m_query->setFocus(Qt::ShortcutFocusReason);
   m_query->selectAll();

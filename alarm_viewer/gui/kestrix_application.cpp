@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "alarm_viewer/core/unit_parameter.h"
+#include "alarm_viewer/core/viewer_command_line.h"
 #include "alarm_viewer/gui/c_main_frame.h"
 #include "platform/message_facility.h"
+#include "platform/qt/application_identity.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_message_facility.h"
 #include "platform/qt/screenshot.h"
@@ -53,5 +55,7 @@ int RunKestrix(QApplication& application, const platform::LocalClock& clock, boo
 
   frame.StartUp(unitParameter, clock.Now());
   platform::WriteScreenshotIfAsked(&frame, "kestrix", "main");
+  // After the first page, which need not wait for it.
+  platform::SetApplicationIcon(QString::fromUtf8(kViewerProgramName));
   return application.exec();
 }

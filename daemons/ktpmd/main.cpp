@@ -1,6 +1,7 @@
 // ktpmd: the substitute process-manager daemon.
 
 #include <string>
+#include <vector>
 
 #include "daemons/ktpmd/ktpmd_options.h"
 #include "daemons/ktpmd/pm_procedures.h"
@@ -30,17 +31,28 @@ int main(int argc, char** argv) {
   state.peerProcess = [&server](daemons::ConnectionId connection) {
     return server.PeerProcess(connection);
   };
+  state.afterReplies = [&server](std::function<void()> task) {
+    server.AfterReplies(std::move(task));
+  };
   // The registrations of the daemon before this one, whose programs still wait for events; from
   // here on every change is written back. An orderly stop closes no connection through the
   // registry, so the file keeps them for the next start too.
   const auto restoreRegistrations = [&state, &serving](const std::string& locatorPath) {
     const std::string registryPath = ktpmd::RegistryFilePath(locatorPath);
-    state.registry.SetChangeCallback(
-        [registryPath, &serving](const ktpmd::ProgramRegistry& registry) {
-          std::string writeError;
-          if (!ktpmd::WriteRegistryFile(registryPath, registry.Lasting(), &writeError))
-            serving.Log(writeError);
-        });
+    // Only a change to what outlives the daemon is written (each write waits for the disk): a
+    // registration whose process is not known yet changes nothing there.
+    state.registry.SetChangeCallback([registryPath, &serving, written = std::string()](
+                                         const ktpmd::ProgramRegistry& registry) mutable {
+      const std::vector<ktpmd::Registration> lasting = registry.Lasting();
+      std::string text = ktpmd::RegistryFileText(lasting);
+      if (text == written) return;
+      std::string writeError;
+      if (ktpmd::WriteRegistryFile(registryPath, lasting, &writeError)) {
+        written = std::move(text);
+      } else {
+        serving.Log(writeError);
+      }
+    });
     std::string readError;
     state.registry.Restore(ktpmd::ReadRegistryFile(registryPath, &readError));
     if (!readError.empty()) serving.Log("registry file refused: " + readError);

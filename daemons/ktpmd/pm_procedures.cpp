@@ -30,15 +30,13 @@ std::int32_t Register(PmState& state, ConnectionId connection, MessageReader& ar
   registration.extra1 = request.program.extra1;
   registration.extra2 = request.program.extra2;
   registration.eventPort = request.eventPort;
-  if (state.peerProcess) {
-    if (const std::optional<pid_t> process = state.peerProcess(connection)) {
-      if (const auto start = platform::ProcessStartTime(*process)) {
-        registration.process = *process;
-        registration.processStart = *start;
-      }
-    }
-  }
   state.registry.Register(connection, std::move(registration));
+  if (state.peerProcess) {
+    if (state.unidentified.empty() && state.afterReplies)
+      state.afterReplies([&state] { IdentifyRegistrants(state); });
+    state.unidentified.push_back(connection);
+    if (!state.afterReplies) IdentifyRegistrants(state);
+  }
   Answer(results, protocol::PmFlagReply{true});
   return kResultSuccess;
 }
@@ -79,6 +77,7 @@ std::int32_t SendEvent(PmState& state, MessageReader& arguments, ReplyWriter& re
     return kPmResultEventTooLarge;
   }
   std::int32_t sent = 0;
+  IdentifyRegistrants(state);
   state.registry.DropEndedProcesses();
   for (const Registration& registration : state.registry.OfProgram(request.programNumber)) {
     if (state.sender.Send(registration.eventPort, datagram)) ++sent;
@@ -91,6 +90,7 @@ std::int32_t RegisteredCount(PmState& state, MessageReader& arguments, ReplyWrit
   protocol::PmRegisteredCountRequest request;
   if (!protocol::Decode(arguments, request)) return kResultShortRequest;
   protocol::PmRegisteredCountReply reply;
+  IdentifyRegistrants(state);
   state.registry.DropEndedProcesses();
   for (const Registration& registration : state.registry.OfProgram(request.programNumber))
     reply.eventPorts.push_back(registration.eventPort);
@@ -144,6 +144,18 @@ void AddPmProcedures(daemons::ProcedureDispatcher& dispatcher, PmState& state) {
                  [&state](ConnectionId, MessageReader& arguments, ReplyWriter& results) {
                    return RegisteredCount(state, arguments, results);
                  });
+}
+
+void IdentifyRegistrants(PmState& state) {
+  if (state.unidentified.empty() || !state.peerProcess) return;
+  std::vector<ConnectionId> waiting;
+  waiting.swap(state.unidentified);
+  for (const ConnectionId connection : waiting) {
+    const std::optional<pid_t> process = state.peerProcess(connection);
+    if (!process) continue;
+    if (const auto start = platform::ProcessStartTime(*process))
+      state.registry.SetProcess(connection, *process, *start);
+  }
 }
 
 }  // namespace ktpmd

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "daemons/ktpmd/event_sender.h"
 #include "daemons/ktpmd/program_registry.h"
@@ -51,7 +52,17 @@ struct PmState {
   // The process at the other end of a connection (its peer credentials), for registrations that
   // outlive the daemon; nullopt when it cannot be told.
   std::function<std::optional<pid_t>(daemons::ConnectionId)> peerProcess;
+  // Runs work once the replies of this turn are sent. Finding a registering process reads every
+  // process's descriptors, which a program starting up need not wait for; without it, the process
+  // is found before the reply.
+  std::function<void(std::function<void()>)> afterReplies;
+  // Registrations whose process is still to be found.
+  std::vector<daemons::ConnectionId> unidentified;
 };
+
+// Finds the processes of the registrations that wait for one (before anything that shows the
+// registry, so that what a caller sees is also what a restarted daemon restores).
+void IdentifyRegistrants(PmState& state);
 
 // The state must outlive the dispatcher's use.
 void AddPmProcedures(daemons::ProcedureDispatcher& dispatcher, PmState& state);

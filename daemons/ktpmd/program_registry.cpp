@@ -17,6 +17,16 @@ void ProgramRegistry::Register(daemons::ConnectionId connection, Registration re
   Changed();
 }
 
+bool ProgramRegistry::SetProcess(daemons::ConnectionId connection, pid_t process,
+                                 std::uint64_t start) {
+  const auto found = m_registrations.find(connection);
+  if (found == m_registrations.end()) return false;
+  found->second.registration.process = process;
+  found->second.registration.processStart = start;
+  Changed();
+  return true;
+}
+
 bool ProgramRegistry::SetEventPort(daemons::ConnectionId connection, std::uint16_t port) {
   const auto found = m_registrations.find(connection);
   if (found == m_registrations.end()) return false;

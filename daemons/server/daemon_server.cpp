@@ -434,6 +434,16 @@ int DaemonServer::WaitOutQuietSpell() {
   return ready;
 }
 
+void DaemonServer::AfterReplies(std::function<void()> task) {
+  m_afterReplies.push_back(std::move(task));
+}
+
+void DaemonServer::RunTasksAfterReplies() {
+  std::vector<std::function<void()>> tasks;
+  tasks.swap(m_afterReplies);
+  for (const std::function<void()>& task : tasks) task();
+}
+
 void DaemonServer::ServeReadySources() {
   for (std::size_t i = 0; i < m_pollFds.size(); ++i) {
     const short revents = m_pollFds[i].revents;
@@ -455,6 +465,7 @@ void DaemonServer::ServeReadySources() {
         break;
     }
   }
+  RunTasksAfterReplies();
 }
 
 void DaemonServer::RunWatch(int fd, short revents) {

@@ -88,6 +88,11 @@ class DaemonServer {
   // Runs once the loop has had nothing to do for `after` since it last served anything (a store
   // ends the transaction that its reads shared while the daemon was busy, say); once per quiet
   // spell. With `after` 0 it runs as soon as the loop is about to wait.
+  // Runs `task` once the requests read in this turn of the loop are answered and their replies
+  // handed to the sockets: work that a client need not wait for (a procedure's bookkeeping). A
+  // task may ask for another; it runs in the next turn.
+  void AfterReplies(std::function<void()> task);
+
   void SetIdleCallback(std::function<void()> callback,
                        std::chrono::milliseconds after = std::chrono::milliseconds(0));
 
@@ -136,6 +141,7 @@ class DaemonServer {
   int WaitForReadiness();
   int WaitOutQuietSpell();
   void ServeReadySources();
+  void RunTasksAfterReplies();
   void RunWatch(int fd, short revents);
 
   // For poll(2): 0 once `when` has passed, rounded up otherwise, at most a minute.
@@ -172,6 +178,7 @@ class DaemonServer {
   ConnectionCallback m_onOpened;
   ConnectionCallback m_onClosed;
   std::function<void()> m_onIdle;
+  std::vector<std::function<void()>> m_afterReplies;
   std::chrono::milliseconds m_idleAfter{0};
   // Something was served since the idle callback last ran, at m_lastActive.
   bool m_idleOwed = false;

@@ -14,8 +14,9 @@
 
 namespace platform {
 
-inline void SetApplicationIdentity(const QString& desktopEntryName) {
-  QGuiApplication::setDesktopFileName(desktopEntryName);
+// The icon reaches windows made before it too. Reading the PNGs makes Qt load its image-format
+// plugins (about 10 ms), which a program may put off until its first page is shown.
+inline void SetApplicationIcon(const QString& desktopEntryName) {
   const QDir sizes(QStringLiteral(":/icons/hicolor"));
   QIcon icon;
   for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -23,6 +24,11 @@ inline void SetApplicationIdentity(const QString& desktopEntryName) {
     if (QFile::exists(file)) icon.addFile(file);
   }
   if (!icon.isNull()) QGuiApplication::setWindowIcon(icon);
+}
+
+inline void SetApplicationIdentity(const QString& desktopEntryName) {
+  QGuiApplication::setDesktopFileName(desktopEntryName);
+  SetApplicationIcon(desktopEntryName);
 }
 
 }  // namespace platform
