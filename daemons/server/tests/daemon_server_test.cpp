@@ -178,6 +178,29 @@ TEST_F(DaemonServerTest, IdleCallbackWithAQuietSpellWaitsOutRequestsThatComeWith
   EXPECT_EQ(idleRounds, 1);
 }
 
+TEST_F(DaemonServerTest, WorkAfterRepliesWaitsForTheRepliesAndDelaysNoClient) {
+  // The task holds the server's thread until the client has its reply: a task that ran before
+  // the reply was sent would never see it arrive.
+  std::atomic<bool> replyArrived{false};
+  std::atomic<bool> taskDone{false};
+  m_dispatcher.Add(kEcho, [&](ConnectionId, MessageReader& in, ReplyWriter& out) {
+    std::int32_t value = 0;
+    if (!in.GetInt32(value)) return kResultShortRequest;
+    m_server->AfterReplies(
+        [&] { taskDone = kt_testing::WaitUntil([&] { return replyArrived.load(); }); });
+    out.PutInt32(value);
+    return kResultSuccess;
+  });
+  StartServing();
+  kt_testing::RawClient client;
+  ASSERT_TRUE(client.Connect(m_server->Port()));
+  ASSERT_EQ(client.Call(EchoRequest(7)), EchoReply(7));
+  replyArrived = true;
+  ASSERT_TRUE(kt_testing::WaitUntil([&] { return taskDone.load(); }));
+  // The loop goes on after its task.
+  EXPECT_EQ(client.Call(EchoRequest(8)), EchoReply(8));
+}
+
 TEST_F(DaemonServerTest, RequestSentByteByByteIsAnsweredOnce) {
   StartServing();
   kt_testing::RawClient client;
