@@ -121,7 +121,7 @@ class ViewerSession {
   void SetFollowWatcher(std::function<void(const std::string&)> watch) {
     m_watchPath = std::move(watch);
   }
-  void SetFollow(bool on, std::int64_t selectedRow = -1);
+  void SetFollow(bool on);
   bool Follow() const { return m_follow; }
   // Whether the shown day is being followed.
   bool Following() const { return m_follower.has_value(); }

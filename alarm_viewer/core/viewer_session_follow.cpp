@@ -11,10 +11,9 @@ bool ViewerSession::TodayShown() const {
   return m_lastRead.finished && today.tm_wday == m_state.read.currentDay;
 }
 
-void ViewerSession::SetFollow(bool on, std::int64_t selectedRow) {
+void ViewerSession::SetFollow(bool on) {
   if (on == m_follow) return;
   m_follow = on;
-  (void)selectedRow;
   if (Busy()) return;  // the read under way sets the follow up when it has ended
   if (on) {
     DropMatches();

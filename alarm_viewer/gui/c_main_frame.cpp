@@ -137,7 +137,7 @@ void CMainFrame::CloseFind() {
 }
 
 void CMainFrame::SetFollow(bool on) {
-  m_session.SetFollow(on, m_view->SelectedRow());
+  m_session.SetFollow(on);
 }
 
 void CMainFrame::ScheduleDayTurn() {

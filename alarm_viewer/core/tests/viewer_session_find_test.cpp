@@ -226,7 +226,7 @@ TEST_F(ViewerSessionFindTest, ANewQueryOrAReadDropsTheCountUnderWay) {
 
 TEST_F(ViewerSessionFindTest, FollowAddsAppendedAlarmsAtTheEndOrBelowTheView) {
   StartWith(30);
-  m_session.SetFollow(true, -1);
+  m_session.SetFollow(true);
   EXPECT_EQ(m_watched, DayPath());
   EXPECT_TRUE(m_session.Following());
   EXPECT_NE(m_display.status.find("following"), std::string::npos);
