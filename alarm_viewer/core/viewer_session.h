@@ -186,6 +186,7 @@ class ViewerSession {
   void ShowListedCount();
   // Follow's steps: the followed file set for the shown day (read from its start), or none.
   void FollowShownDay();
+  std::tm Today() const;
   bool TodayShown() const;
 
   ViewerState m_state;

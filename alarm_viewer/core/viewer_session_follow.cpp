@@ -6,9 +6,12 @@
 #include "alarm_viewer/core/viewer_session.h"
 #include "platform/local_clock.h"
 
+std::tm ViewerSession::Today() const {
+  return m_today ? m_today() : platform::SystemLocalClock().Now();
+}
+
 bool ViewerSession::TodayShown() const {
-  const std::tm today = m_today ? m_today() : platform::SystemLocalClock().Now();
-  return m_lastRead.finished && today.tm_wday == m_state.read.currentDay;
+  return m_lastRead.finished && Today().tm_wday == m_state.read.currentDay;
 }
 
 void ViewerSession::SetFollow(bool on) {
@@ -94,7 +97,7 @@ void ViewerSession::FileNews(std::int64_t selectedRow) {
 
 void ViewerSession::DayTurned() {
   if (!m_follower) return;
-  const std::tm today = m_today ? m_today() : platform::SystemLocalClock().Now();
+  const std::tm today = Today();
   if (today.tm_wday == m_state.read.currentDay) return;
   ChooseDay(today.tm_wday, today.tm_year + 1900);
 }
