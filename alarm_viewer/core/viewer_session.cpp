@@ -50,11 +50,9 @@ void ViewerSession::ReportRead() {
   m_lastRead.weekday = m_state.read.currentDay;
   m_lastRead.fileName = m_state.read.fileName;
   m_lastRead.problem = DayFileProblem(m_state.read.fileOutcome);
-  m_lastRead.listed = m_state.page.n;
-  m_lastRead.read = static_cast<std::int64_t>(m_state.store.Count(AlarmCategory::All));
   m_lastRead.took =
       std::chrono::duration_cast<std::chrono::microseconds>(m_clock() - m_settings.fileReadStart);
-  m_display.ShowReadStatus(StatusText());
+  ShowStatus();
 }
 
 void ViewerSession::ShowStatus() {
