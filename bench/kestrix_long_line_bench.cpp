@@ -26,12 +26,11 @@
 #include <vector>
 
 #include "bench/goal_check.h"
+#include "bench/kestrix_installation.h"
 #include "bench/quiet_viewer.h"
 #include "bench/sample_day.h"
 #include "bench/seconds_since.h"
 #include "testing/child_process.h"
-#include "testing/daemon_process.h"
-#include "testing/temp_directory.h"
 #include "testing/text_files.h"
 #include "tools/sample_logs/alarm_sample_logs.h"
 
@@ -39,10 +38,7 @@ namespace {
 
 using bench::SecondsSince;
 using kt_testing::ChildProcess;
-using kt_testing::DaemonProcess;
-using kt_testing::Environment;
 using kt_testing::RunProgram;
-using kt_testing::TempDirectory;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 7;
@@ -51,46 +47,22 @@ constexpr double kMemoryGoal = 1.5;
 constexpr double kRepaintGoalMilliseconds = 16;
 constexpr const char* kExtensions[] = {".SUN", ".MON", ".TUE", ".WED", ".THU", ".FRI", ".SAT"};
 
-// The daemons and directories; today's file is replaced by each day in turn.
-class Installation {
+// The installation; today's file is replaced by each day in turn.
+class Installation : public bench::KestrixInstallation {
  public:
   bool SetUp(std::string& error) {
     const std::time_t now = std::time(nullptr);
     localtime_r(&now, &m_today);
-    for (const char* directory : {"temp", "profile", "tavrin/kestrix", "shots"})
-      std::filesystem::create_directories(m_work.File(directory));
-    std::filesystem::permissions(m_work.File("temp"), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-    if (!m_ktnmd.Start({"--store", m_work.File("nm.db"), "--port", "0", "--install-dir",
-                        InstallDirectory()})) {
-      error = "ktnmd: " + m_ktnmd.StderrText();
-      return false;
-    }
-    if (!m_ktpmd.Start({"--port", "0"})) {
-      error = "ktpmd: " + m_ktpmd.StderrText();
-      return false;
-    }
-    return true;
+    return KestrixInstallation::SetUp(error);
   }
 
-  std::string InstallDirectory() const { return m_work.File("tavrin/"); }
   std::string DayPath() const {
     return InstallDirectory() + "kestrix/Kestrix" + kExtensions[m_today.tm_wday];
   }
-  std::string Work(const std::string& name) const { return m_work.File(name); }
   const std::tm& Today() const { return m_today; }
-  Environment ProgramEnvironment() const {
-    return {{"TEMP", m_work.File("temp/")},
-            {"KT_PROFILE_DIR", m_work.File("profile")},
-            {"KT_SCREENSHOT_DIR", m_work.File("shots")},
-            {"KT_MESSAGE_BOX_LOG", m_work.File("boxes.log")}};
-  }
 
  private:
-  TempDirectory m_work;
   std::tm m_today{};
-  DaemonProcess m_ktnmd{KT_KTNMD_PATH, m_work.File("temp/"), "ktnmd.dat"};
-  DaemonProcess m_ktpmd{KT_KTPMD_PATH, m_work.File("temp/"), "ktpmd.dat"};
 };
 
 // A normal day of about `bytes` bytes from the sample generator, cut after its last whole line.

@@ -29,12 +29,11 @@
 
 #include "alarm_viewer/core/alarm_pager.h"
 #include "bench/goal_check.h"
+#include "bench/kestrix_installation.h"
 #include "bench/quiet_viewer.h"
 #include "bench/sample_day.h"
 #include "bench/seconds_since.h"
 #include "testing/child_process.h"
-#include "testing/daemon_process.h"
-#include "testing/temp_directory.h"
 #include "testing/text_files.h"
 #include "tools/sample_logs/alarm_sample_logs.h"
 
@@ -42,10 +41,7 @@ namespace {
 
 using bench::SecondsSince;
 using kt_testing::ChildProcess;
-using kt_testing::DaemonProcess;
-using kt_testing::Environment;
 using kt_testing::RunProgram;
-using kt_testing::TempDirectory;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::int64_t kDayLines = 1000000;
@@ -90,58 +86,29 @@ class FileWatch {
   int m_watch;
 };
 
-// The installation: the day's file for today's weekday (the one kestrix opens at start), the
-// daemons, the locator and profile directories.
-class Installation {
+// The installation with the day's file for today's weekday (the one kestrix opens at start) and
+// a profile that names the install directory.
+class Installation : public bench::KestrixInstallation {
  public:
   bool SetUp(std::string& error) {
+    if (!KestrixInstallation::SetUp(error)) return false;
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
     m_weekday = today.tm_wday;
     m_dayPath = bench::WriteSampleDay(InstallDirectory() + "kestrix/", today, kDayLines, error);
     if (m_dayPath.empty()) return false;
-
-    for (const char* directory : {"temp", "profile", "tavrin/logs", "shots"}) {
-      std::filesystem::create_directories(m_work.File(directory));
-    }
-    // The daemons publish their ports only in a directory that is the user's alone.
-    std::filesystem::permissions(m_work.File("temp"), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-    kt_testing::WriteTextFile(m_work.File("profile/drelman.ini"),
-                              "[KTUtilL]\r\nTavrinDir=" + m_work.File("tavrin/") + "\r\n");
-    if (!m_ktnmd.Start({"--store", m_work.File("nm.db"), "--port", "0", "--install-dir",
-                        InstallDirectory()})) {
-      error = "ktnmd: " + m_ktnmd.StderrText();
-      return false;
-    }
-    if (!m_ktpmd.Start({"--port", "0"})) {
-      error = "ktpmd: " + m_ktpmd.StderrText();
-      return false;
-    }
+    kt_testing::WriteTextFile(Work("profile/drelman.ini"),
+                              "[KTUtilL]\r\nTavrinDir=" + InstallDirectory() + "\r\n");
     return true;
   }
 
-  std::string InstallDirectory() const { return m_work.File("tavrin/"); }
-  std::string ShotDirectory() const { return m_work.File("shots"); }
-  std::string Work(const std::string& name) const { return m_work.File(name); }
   int Weekday() const { return m_weekday; }
   std::uintmax_t DayBytes() const { return std::filesystem::file_size(m_dayPath); }
-  Environment ProgramEnvironment() const {
-    return {{"TEMP", LocatorDirectory()},
-            {"KT_PROFILE_DIR", m_work.File("profile")},
-            {"KT_SCREENSHOT_DIR", ShotDirectory()},
-            {"KT_MESSAGE_BOX_LOG", m_work.File("boxes.log")}};
-  }
 
  private:
-  std::string LocatorDirectory() const { return m_work.File("temp/"); }
-
-  TempDirectory m_work;
   int m_weekday = 0;
   std::string m_dayPath;
-  DaemonProcess m_ktnmd{KT_KTNMD_PATH, m_work.File("temp/"), "ktnmd.dat"};
-  DaemonProcess m_ktpmd{KT_KTPMD_PATH, m_work.File("temp/"), "ktpmd.dat"};
 };
 
 double TimeWindowProbe(const Installation& installation) {
