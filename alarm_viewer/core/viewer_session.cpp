@@ -45,6 +45,13 @@ void ViewerSession::Run(bool reads, Action&& action) {
   CloseIfAsked();
 }
 
+template <typename Action>
+void ViewerSession::ChangeStore(bool reread, Action&& action) {
+  DropMatches();
+  Run(reread, action);
+  StoreChanged(reread);
+}
+
 void ViewerSession::ReportRead() {
   m_lastRead.finished = true;
   m_lastRead.weekday = m_state.read.currentDay;
@@ -90,47 +97,33 @@ void ViewerSession::CloseIfAsked() {
 }
 
 void ViewerSession::StartUp(std::string_view unitParameter, const std::tm& today) {
-  DropMatches();
-  Run(true, [&] { StartViewer(m_state, unitParameter, today, m_settings, m_display); });
-  StoreChanged(true);
+  ChangeStore(true, [&] { StartViewer(m_state, unitParameter, today, m_settings, m_display); });
 }
 
 void ViewerSession::Refresh() {
-  DropMatches();
-  Run(true, [&] { ReadLog(m_state, m_settings, m_display); });
-  StoreChanged(true);
+  ChangeStore(true, [&] { ReadLog(m_state, m_settings, m_display); });
 }
 
 void ViewerSession::ChooseDay(int weekday, int currentYear) {
-  DropMatches();
-  Run(true, [&] { SelectDay(m_state, weekday, currentYear, m_settings, m_display); });
-  StoreChanged(true);
+  ChangeStore(true, [&] { SelectDay(m_state, weekday, currentYear, m_settings, m_display); });
 }
 
 void ViewerSession::ClearFilters() {
-  DropMatches();
-  Run(true, [&] { ::ClearFilters(m_state, m_settings, m_display); });
-  StoreChanged(true);
+  ChangeStore(true, [&] { ::ClearFilters(m_state, m_settings, m_display); });
 }
 
 void ViewerSession::ApplyLevelFilter() {
-  DropMatches();
-  Run(false, [&] { ::ApplyLevelFilter(m_state, m_display); });
-  StoreChanged(false);
+  ChangeStore(false, [&] { ::ApplyLevelFilter(m_state, m_display); });
 }
 
 void ViewerSession::ChooseUnit(std::string_view name) {
-  DropMatches();
-  Run(true, [&] { SetUnitFilter(m_state, name, m_settings, m_display); });
-  StoreChanged(true);
+  ChangeStore(true, [&] { SetUnitFilter(m_state, name, m_settings, m_display); });
 }
 
 bool ViewerSession::ShowUnit(std::string_view name) {
   bool changed = false;
   if (SameUnitName(name, m_state.unitFilter)) return false;
-  DropMatches();
-  Run(true, [&] { changed = ::ShowUnit(m_state, name, m_settings, m_display); });
-  StoreChanged(true);
+  ChangeStore(true, [&] { changed = ::ShowUnit(m_state, name, m_settings, m_display); });
   return changed;
 }
 

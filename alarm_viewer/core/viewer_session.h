@@ -172,6 +172,10 @@ class ViewerSession {
   void ShowStatus();
   // After an action that read the day again (reread) or changed the shown category.
   void StoreChanged(bool reread);
+  // Runs an action that reads the day again (reread) or changes the shown category: find's state
+  // is dropped before it and the follow and the count start again after it.
+  template <typename Action>
+  void ChangeStore(bool reread, Action&& action);
 
   // Find's steps: its state dropped before the store or the category changes, the count started
   // again afterwards; a match selected and shown.
