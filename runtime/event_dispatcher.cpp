@@ -88,37 +88,35 @@ void DeliverUpdateDest(MessageReader& datagram, PmEventHandler* handler) {
   if (handler) handler->OnUpdateDest(event.i1, event.i2);
 }
 
-// The two consultation-status events log the packed fields beside the name.
-void LogConsultationStatus(int entry, const protocol::PackedNameEvent& event, const char* name) {
-  LogMessage(1, "Received event %s: %s(lparm=%#x, wParm=%#x", protocol::EventName(entry), name,
+// The two consultation-status events differ only in their entry and the handler's operation;
+// their lines log the packed fields beside the name.
+template <int kEntry, void (PmEventHandler::*kOnStatus)(const char*)>
+void DeliverConsultationStatus(MessageReader& datagram, PmEventHandler* handler) {
+  protocol::PackedNameEvent event;
+  DecodeEvent(datagram, event);
+  char name[kPackedNameCapacity];
+  event.Name(name);
+  LogMessage(1, "Received event %s: %s(lparm=%#x, wParm=%#x", protocol::EventName(kEntry), name,
              static_cast<unsigned>(event.lParam), static_cast<unsigned>(event.wParam));
-}
-
-void DeliverAgentConsStatus(MessageReader& datagram, PmEventHandler* handler) {
-  protocol::PackedNameEvent event;
-  DecodeEvent(datagram, event);
-  char name[kPackedNameCapacity];
-  event.Name(name);
-  LogConsultationStatus(kEventAgentConsStatus, event, name);
-  if (handler) handler->OnAgentConsStatus(name);
-}
-
-void DeliverNoAgentConsStatus(MessageReader& datagram, PmEventHandler* handler) {
-  protocol::PackedNameEvent event;
-  DecodeEvent(datagram, event);
-  char name[kPackedNameCapacity];
-  event.Name(name);
-  LogConsultationStatus(kEventNoAgentConsStatus, event, name);
-  if (handler) handler->OnNoAgentConsStatus(name);
+  if (handler) (handler->*kOnStatus)(name);
 }
 
 using Delivery = void (*)(MessageReader& datagram, PmEventHandler* handler);
 
 // In entry order, 1 to 12.
 constexpr Delivery kDeliveries[kEventEntryCount] = {
-    DeliverCloseNow,       DeliverPmActivate, DeliverChildStarted,    DeliverChildEnded,
-    DeliverShowUnit,       DeliverLaunch32,   DeliverNmOvMapStatus,   DeliverCfgDbChange,
-    DeliverScheduleChange, DeliverUpdateDest, DeliverAgentConsStatus, DeliverNoAgentConsStatus,
+    DeliverCloseNow,
+    DeliverPmActivate,
+    DeliverChildStarted,
+    DeliverChildEnded,
+    DeliverShowUnit,
+    DeliverLaunch32,
+    DeliverNmOvMapStatus,
+    DeliverCfgDbChange,
+    DeliverScheduleChange,
+    DeliverUpdateDest,
+    DeliverConsultationStatus<kEventAgentConsStatus, &PmEventHandler::OnAgentConsStatus>,
+    DeliverConsultationStatus<kEventNoAgentConsStatus, &PmEventHandler::OnNoAgentConsStatus>,
 };
 
 }  // namespace

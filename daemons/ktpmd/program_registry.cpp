@@ -63,12 +63,10 @@ void ProgramRegistry::Restore(const std::vector<Registration>& registrations) {
 }
 
 void ProgramRegistry::DropEndedProcesses() {
-  const auto ended = std::remove_if(m_restored.begin(), m_restored.end(), [this](const Entry& e) {
+  const auto ended = std::erase_if(m_restored, [this](const Entry& e) {
     return !m_alive(e.registration.process, e.registration.processStart);
   });
-  if (ended == m_restored.end()) return;
-  m_restored.erase(ended, m_restored.end());
-  Changed();
+  if (ended != 0) Changed();
 }
 
 std::vector<Registration> ProgramRegistry::Lasting() const {
@@ -84,13 +82,8 @@ std::vector<Registration> ProgramRegistry::Lasting() const {
   return lasting;
 }
 
-bool ProgramRegistry::DropRestoredWithPort(std::uint16_t port) {
-  const auto taken = std::remove_if(m_restored.begin(), m_restored.end(), [port](const Entry& e) {
-    return e.registration.eventPort == port;
-  });
-  const bool dropped = taken != m_restored.end();
-  m_restored.erase(taken, m_restored.end());
-  return dropped;
+void ProgramRegistry::DropRestoredWithPort(std::uint16_t port) {
+  std::erase_if(m_restored, [port](const Entry& e) { return e.registration.eventPort == port; });
 }
 
 void ProgramRegistry::Changed() {

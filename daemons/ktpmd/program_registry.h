@@ -70,7 +70,7 @@ class ProgramRegistry {
     std::uint64_t sequence = 0;  // when it was made or last given a port
   };
   // A newer registration has taken the port: the restored one that had it goes.
-  bool DropRestoredWithPort(std::uint16_t port);
+  void DropRestoredWithPort(std::uint16_t port);
   void Changed();
 
   std::map<daemons::ConnectionId, Entry> m_registrations;
