@@ -150,12 +150,15 @@ void IdentifyRegistrants(PmState& state) {
   if (state.unidentified.empty() || !state.peerProcess) return;
   std::vector<ConnectionId> waiting;
   waiting.swap(state.unidentified);
+  // One change for all: each change rewrites the registry file, which waits for the disk.
+  std::vector<ProgramRegistry::ProcessOfConnection> found;
   for (const ConnectionId connection : waiting) {
     const std::optional<pid_t> process = state.peerProcess(connection);
     if (!process) continue;
     if (const auto start = platform::ProcessStartTime(*process))
-      state.registry.SetProcess(connection, *process, *start);
+      found.push_back({connection, *process, *start});
   }
+  state.registry.SetProcesses(found);
 }
 
 }  // namespace ktpmd

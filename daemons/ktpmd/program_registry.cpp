@@ -17,14 +17,16 @@ void ProgramRegistry::Register(daemons::ConnectionId connection, Registration re
   Changed();
 }
 
-bool ProgramRegistry::SetProcess(daemons::ConnectionId connection, pid_t process,
-                                 std::uint64_t start) {
-  const auto found = m_registrations.find(connection);
-  if (found == m_registrations.end()) return false;
-  found->second.registration.process = process;
-  found->second.registration.processStart = start;
-  Changed();
-  return true;
+void ProgramRegistry::SetProcesses(const std::vector<ProcessOfConnection>& processes) {
+  bool changed = false;
+  for (const ProcessOfConnection& known : processes) {
+    const auto found = m_registrations.find(known.connection);
+    if (found == m_registrations.end()) continue;
+    found->second.registration.process = known.process;
+    found->second.registration.processStart = known.start;
+    changed = true;
+  }
+  if (changed) Changed();
 }
 
 bool ProgramRegistry::SetEventPort(daemons::ConnectionId connection, std::uint16_t port) {

@@ -44,9 +44,14 @@ class ProgramRegistry {
   void Register(daemons::ConnectionId connection, Registration registration);
   // False when the connection has registered nothing.
   bool SetEventPort(daemons::ConnectionId connection, std::uint16_t port);
-  // The process that made the connection's registration, once it is known; false when the
-  // connection has registered nothing.
-  bool SetProcess(daemons::ConnectionId connection, pid_t process, std::uint64_t start);
+  // The processes that made connections' registrations, once they are known (a connection that
+  // has registered nothing is passed over): one change for all of them.
+  struct ProcessOfConnection {
+    daemons::ConnectionId connection;
+    pid_t process;
+    std::uint64_t start;
+  };
+  void SetProcesses(const std::vector<ProcessOfConnection>& processes);
   void Forget(daemons::ConnectionId connection);
   // The registrations of a program number: the restored ones, then those of live connections in
   // order of their connections.
