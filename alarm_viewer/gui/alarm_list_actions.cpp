@@ -27,15 +27,24 @@ QString FromLog(std::string_view text) {
 AlarmListActions::AlarmListActions(QTableWidget* list, ViewerSession& session)
     : QObject(list), m_list(list), m_session(session) {
   const auto hasRow = [this] { return SelectedRecord().has_value(); };
-  AddEntry({QStringLiteral("copy"), QStringLiteral("&Copy"), QKeySequence::Copy,
-            [this] { CopySelectedRow(); }, hasRow});
-  AddEntry({QStringLiteral("show-alarm"), QStringLiteral("&Show Alarm"),
-            QKeySequence(Qt::Key_Return), [this] { ShowSelectedAlarm(); }, hasRow});
+  AddEntry({QStringLiteral("copy"),
+            QStringLiteral("&Copy"),
+            QKeySequence::Copy,
+            [this] { CopySelectedRow(); },
+            hasRow,
+            {}});
+  AddEntry({QStringLiteral("show-alarm"),
+            QStringLiteral("&Show Alarm"),
+            QKeySequence(Qt::Key_Return),
+            [this] { ShowSelectedAlarm(); },
+            hasRow,
+            {}});
   // As the Refresh button: asked for during a read, the day is read again once it has ended.
   AddEntry({QStringLiteral("refresh"),
             QStringLiteral("Re&fresh"),
             QKeySequence(Qt::Key_F5),
             [this] { m_session.Refresh(); },
+            {},
             {}});
   connect(m_list, &QTableWidget::cellDoubleClicked, this, [this](int row) { ShowAlarm(row); });
 }

@@ -82,7 +82,9 @@ TEST_F(AccessibilityTest, EveryControlOfTheFormIsNamedAndNothingIsCutOrOutOfReac
   const QScrollArea* view = View();
   EXPECT_GE(view->viewport()->width() + view->horizontalScrollBar()->maximum(), Form()->width());
   EXPECT_GE(view->viewport()->height() + view->verticalScrollBar()->maximum(), Form()->height());
-  if (!ScaledScreen()) EXPECT_EQ(m_frame->size(), QSize(630, 500));
+  if (!ScaledScreen()) {
+    EXPECT_EQ(m_frame->size(), QSize(630, 500));
+  }
 }
 
 // Every control of `window` where its row of `dialog` puts it, and the window at the template's

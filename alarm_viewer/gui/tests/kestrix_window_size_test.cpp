@@ -102,8 +102,9 @@ TEST_F(WindowSizeTest, AtItsFirstSizeTheFormStandsAsItsTemplatePutsIt) {
       EXPECT_EQ(widget->pos(), expected.topLeft()) << control.id;
       EXPECT_EQ(widget->width(), expected.width()) << control.id;
     }
-    if (control.kind != platform::ControlKind::ComboBox)
+    if (control.kind != platform::ControlKind::ComboBox) {
       EXPECT_EQ(widget->height(), expected.height()) << control.id;
+    }
   }
   const int widths[] = {65, 77, 235, 100};
   for (int column = 0; column < 4; ++column) EXPECT_EQ(List()->columnWidth(column), widths[column]);
