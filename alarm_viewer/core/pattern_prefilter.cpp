@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alarm_viewer/core/literal_scan.h"
+#include "alarm_viewer/core/pattern_options.h"
 
 namespace {
 
@@ -59,15 +60,10 @@ bool Needs(const re2::FilteredRE2& filter, const std::vector<std::string>& atoms
 
 std::string RequiredLiteral(std::string_view pattern, TextQueryOptions options,
                             std::string_view sample) {
-  RE2::Options re2Options;
-  re2Options.set_encoding(RE2::Options::EncodingLatin1);
-  re2Options.set_case_sensitive(options.matchCase);
-  re2Options.set_never_nl(true);
-  re2Options.set_log_errors(false);
   re2::FilteredRE2 filter(kShortestLiteral);
   int id = 0;
-  if (filter.Add(re2::StringPiece(pattern.data(), pattern.size()), re2Options, &id) !=
-      RE2::NoError) {
+  if (filter.Add(re2::StringPiece(pattern.data(), pattern.size()),
+                 PatternOptions(options.matchCase), &id) != RE2::NoError) {
     return {};
   }
   std::vector<std::string> atoms;

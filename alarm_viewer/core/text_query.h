@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+class LiteralScan;
+
 namespace re2 {
 class RE2;
 }
@@ -50,11 +52,10 @@ class TextQuery {
  private:
   // Where the first match at or after `from` starts, and its length; npos when there is none.
   TextSpan FindFrom(std::string_view text, std::size_t from) const;
-  std::size_t FindLiteral(std::string_view text, std::size_t from) const;
 
   std::string m_text;
   TextQueryOptions m_options;
   std::string m_error;
-  std::string m_folded;  // the literal in lower case, when case does not matter
+  std::unique_ptr<LiteralScan> m_literal;  // a literal query's scan
   std::unique_ptr<re2::RE2> m_pattern;
 };
