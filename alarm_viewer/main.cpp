@@ -7,7 +7,6 @@
 #include "alarm_viewer/core/viewer_command_line.h"
 #include "alarm_viewer/gui/kestrix_application.h"
 #include "platform/argument_vector.h"
-#include "platform/qt/application_identity.h"
 #include "platform/qt/application_start.h"
 
 int main(int argc, char** argv) {

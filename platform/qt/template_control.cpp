@@ -13,13 +13,12 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QWidget>
 #include <cmath>
 
 #include "platform/qt/accessible_interfaces.h"
+#include "platform/qt/button_caption_room.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/focus_marking.h"
 #include "platform/template_captions.h"
@@ -110,28 +109,11 @@ QWidget* MakeStandardControl(const DialogControl& control, QWidget* parent) {
 // button, a push button about its middle, the others to the right.
 constexpr double kMostTightening = 0.5;
 
-// The width a button leaves for its caption.
-int CaptionRoom(const QAbstractButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  const QStyle* style = button->style();
-  if (qobject_cast<const QPushButton*>(button) != nullptr)
-    return button->width() - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button) -
-           2;
-  const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
-  const int indicator = style->pixelMetric(
-      radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &option, button);
-  const int spacing = style->pixelMetric(
-      radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &option,
-      button);
-  return button->width() - indicator - spacing - 1;
-}
-
 void FitCaption(QAbstractButton* button) {
   const QString shown = QString::fromStdString(ShownText(button->text().toStdString()));
   if (shown.isEmpty()) return;
   // A pixel less than the room, so that the caption's width rounded up still fits.
-  const double room = CaptionRoom(button) - 1;
+  const double room = ButtonCaptionRoom(button) - 1;
   const double needed = QFontMetricsF(button->font()).horizontalAdvance(shown);
   if (needed <= room) return;
   // Letter spacing follows every letter, the last one too.

@@ -3,40 +3,29 @@
 // with xdotool, and what the list selects read back through Ctrl+C and the X clipboard (xclip).
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "alarm_viewer/gui/tests/kestrix_on_x.h"
 #include "testing/child_process.h"
-#include "testing/daemon_process.h"
 #include "testing/temp_directory.h"
-#include "testing/text_files.h"
 #include "testing/wait_until.h"
 #include "testing/xvfb_server.h"
 
 namespace {
 
-using kt_testing::ChildProcess;
-using kt_testing::DaemonProcess;
+using kestrix_on_x::Exists;
+using kestrix_on_x::KestrixOnX;
+using kestrix_on_x::kExtensions;
+using kestrix_on_x::kProgramPatience;
 using kt_testing::ProgramResult;
-using kt_testing::ReadTextFile;
 using kt_testing::RunProgram;
 using kt_testing::TempDirectory;
-using kt_testing::WriteTextFile;
-
-constexpr const char* kExtensions[] = {".SUN", ".MON", ".TUE", ".WED", ".THU", ".FRI", ".SAT"};
-constexpr std::chrono::seconds kProgramPatience{15};
-
-bool Exists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
 
 std::string Line(int i, const char* text) {
   char line[128];
@@ -64,7 +53,6 @@ class Operator {
                                          std::chrono::seconds(5));
     return out.exitStatus == 0 ? out.out : "";
   }
-  const kt_testing::Environment& X() const { return m_x; }
 
  private:
   kt_testing::Environment m_x;
@@ -77,45 +65,17 @@ TEST(KestrixFindProgramTest, FindsFiltersAndFollowsAsAnOperatorDrivesIt) {
   TempDirectory dir;
   ASSERT_EQ(chdir(dir.Path().c_str()), 0);
   setenv("TEMP", dir.Path().c_str(), 1);
-  const std::string install = dir.Path() + "/install/";
-  std::filesystem::create_directories(install + "kestrix");
   // Every day's file holds 60 alarms; every third a DLCI alarm.
   std::string log = "05/04/98 00:00:00 Log Opened\r\n";
   for (int i = 0; i < 60; ++i) log += Line(i, i % 3 ? "Port" : "DLCI") + "\r\n";
-  for (const char* extension : kExtensions)
-    ASSERT_TRUE(WriteTextFile(install + "kestrix/Kestrix" + extension, log));
+  KestrixOnX run(dir);
   const std::time_t now = std::time(nullptr);
   std::tm today{};
   localtime_r(&now, &today);
-  const std::string todays = install + "kestrix/Kestrix" + kExtensions[today.tm_wday];
+  const std::string todays = run.Install() + "kestrix/Kestrix" + kExtensions[today.tm_wday];
+  ASSERT_NO_FATAL_FAILURE(run.Start(log, {"--follow"}));
 
-  DaemonProcess nmd(KT_KTNMD_PATH, dir.Path(), "ktnmd.dat");
-  ASSERT_TRUE(nmd.Start({"--store", dir.File("nm.db"), "--port", "0", "--install-dir", install}))
-      << nmd.StderrText();
-  DaemonProcess pmd(KT_KTPMD_PATH, dir.Path(), "ktpmd.dat");
-  ASSERT_TRUE(pmd.Start({"--port", "0"})) << pmd.StderrText();
-  kt_testing::XvfbServer server;
-  ASSERT_TRUE(server.Start());
-  const std::string shots = dir.File("shots");
-  ChildProcess kestrix;
-  ASSERT_TRUE(kestrix.Start({KT_KESTRIX_PATH, "--follow"},
-                            {{"DISPLAY", server.DisplayName()},
-                             {"QT_QPA_PLATFORM", "xcb"},
-                             {"KT_MESSAGE_BOX_LOG", dir.File("boxes.log")},
-                             {"KT_SCREENSHOT_DIR", shots}},
-                            dir.File("kestrix.err")));
-  ASSERT_TRUE(
-      kt_testing::WaitUntil([&] { return Exists(shots + "/kestrix-main.png"); }, kProgramPatience))
-      << ReadTextFile(dir.File("kestrix.err"));
-
-  Operator op(server.DisplayName());
-  const ProgramResult found =
-      RunProgram({"/usr/bin/xdotool", "search", "--sync", "--name", "^Kestrix$"}, op.X(),
-                 std::chrono::seconds(10));
-  ASSERT_EQ(found.exitStatus, 0) << found.err;
-  const std::string window = found.out.substr(0, found.out.find('\n'));
-  ASSERT_EQ(RunProgram({"/usr/bin/xdotool", "windowfocus", "--sync", window}, op.X()).exitStatus,
-            0);
+  Operator op(run.X().at("DISPLAY"));
   // Follow selected the last alarm; the list has the focus once Escape has closed the bar.
   ASSERT_TRUE(op.Keys({"Tab", "Tab", "Tab", "Tab"}));
 
@@ -162,11 +122,7 @@ TEST(KestrixFindProgramTest, FindsFiltersAndFollowsAsAnOperatorDrivesIt) {
   ASSERT_TRUE(op.Keys({"Up"}));
   EXPECT_EQ(op.Copied(), Line(60, "Port"));
 
-  const ProgramResult closeNow =
-      RunProgram({KT_KTCTL_PATH, "pm", "send-event", "26", "wm_CloseNow"}, {});
-  EXPECT_EQ(closeNow.out, "1\n") << closeNow.err;
-  EXPECT_EQ(kestrix.Wait(std::chrono::seconds(10)), 0);
-  EXPECT_EQ(ReadTextFile(dir.File("boxes.log")), "");
+  run.CloseNow();
 }
 
 }  // namespace

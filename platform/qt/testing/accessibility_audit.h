@@ -7,21 +7,18 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QCheckBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QWidget>
 #include <cmath>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/qt/button_caption_room.h"
 
 namespace platform::testing {
 
@@ -67,26 +64,6 @@ inline QRect GlobalRect(const QWidget* widget) {
 
 namespace audit_detail {
 
-inline int ButtonTextRoom(const QAbstractButton* button) {
-  QStyleOptionButton option;
-  option.initFrom(button);
-  option.text = button->text();
-  const QStyle* style = button->style();
-  if (qobject_cast<const QCheckBox*>(button) != nullptr ||
-      qobject_cast<const QRadioButton*>(button) != nullptr) {
-    const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
-    const int indicator = style->pixelMetric(
-        radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, &option, button);
-    const int spacing = style->pixelMetric(
-        radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &option,
-        button);
-    return button->width() - indicator - spacing - 1;
-  }
-  // Inside the frame, with a pixel to spare on each side.
-  const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
-  return button->width() - 2 * frame - 2;
-}
-
 inline QString WithoutMnemonic(const QString& text) {
   QString shown;
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -123,7 +100,7 @@ inline void CheckCaption(const QWidget* widget, AccessibilityAudit& audit) {
     if (button->text().isEmpty()) return;
     const int needed = static_cast<int>(std::ceil(
         QFontMetricsF(button->font()).horizontalAdvance(WithoutMnemonic(button->text()))));
-    const int room = ButtonTextRoom(button);
+    const int room = ButtonCaptionRoom(button);
     if (needed > room)
       audit.faults.push_back("caption cut: " + Describe(button) + " \"" +
                              button->text().toStdString() + "\" needs " + std::to_string(needed) +
