@@ -44,6 +44,17 @@ std::vector<char*> ArgumentPointers(std::vector<std::string>& argv) {
   return pointers;
 }
 
+// Starts argv[0] with `extra` set on top of this environment and the given file actions;
+// the posix_spawn error code, 0 on success.
+int Spawn(const std::vector<std::string>& argv, const Environment& extra,
+          const posix_spawn_file_actions_t& actions, pid_t& pid) {
+  std::vector<std::string> arguments = argv;
+  std::vector<char*> argumentPointers = ArgumentPointers(arguments);
+  EnvironmentBlock environment(extra);
+  return posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argumentPointers.data(),
+                     environment.pointers.data());
+}
+
 int StatusOf(int waitStatus) {
   if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
   if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
@@ -81,12 +92,8 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const Environment
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  std::vector<std::string> arguments = argv;
-  std::vector<char*> argumentPointers = ArgumentPointers(arguments);
-  EnvironmentBlock environment(extra);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr,
-                                  argumentPointers.data(), environment.pointers.data());
+  const int spawned = Spawn(argv, extra, actions, pid);
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);
@@ -148,12 +155,8 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const Environment
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
-  std::vector<std::string> arguments = argv;
-  std::vector<char*> argumentPointers = ArgumentPointers(arguments);
-  EnvironmentBlock environment(extra);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr,
-                                  argumentPointers.data(), environment.pointers.data());
+  const int spawned = Spawn(argv, extra, actions, pid);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return false;
   m_pid = pid;

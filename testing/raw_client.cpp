@@ -17,6 +17,22 @@ namespace kt_testing {
 
 using Clock = std::chrono::steady_clock;
 
+namespace {
+
+// Waits until fd has something to read or has closed; false at the end or on an error.
+bool WaitReadable(int fd, Clock::time_point end) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd entry{fd, POLLIN, 0};
+    const int ready = poll(&entry, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0;
+  }
+}
+
+}  // namespace
+
 RawClient::~RawClient() {
   Close();
 }
@@ -48,12 +64,7 @@ bool RawClient::SendFrame(const std::vector<unsigned char>& body) {
 bool RawClient::ReadExactly(unsigned char* out, std::size_t n, Clock::time_point end) {
   std::size_t got = 0;
   while (got < n) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd entry{m_fd, POLLIN, 0};
-    const int ready = poll(&entry, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (!WaitReadable(m_fd, end)) return false;
     const ssize_t count = recv(m_fd, out + got, n - got, 0);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return false;
@@ -83,12 +94,7 @@ std::optional<std::vector<unsigned char>> RawClient::Call(const std::vector<unsi
 bool RawClient::WaitForClose(std::chrono::milliseconds bound) {
   const auto end = Clock::now() + bound;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd entry{m_fd, POLLIN, 0};
-    const int ready = poll(&entry, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
+    if (!WaitReadable(m_fd, end)) return false;
     unsigned char buffer[4096];
     const ssize_t count = recv(m_fd, buffer, sizeof buffer, 0);
     if (count == 0 || (count < 0 && errno == ECONNRESET)) return true;
